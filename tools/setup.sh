@@ -1,0 +1,79 @@
+# Sourced by tools/test, tools/demo and tools/bench: installs what is missing,
+# quickly skipping what is already there.
+
+FORMWORK_PACKAGES="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 fonts-wine
+  xvfb xauth cmake ninja-build googletest catch2 clang lld
+  libclang-rt-14-dev imagemagick xdotool"
+
+formwork_missing_packages() {
+  local missing="" pkg
+  for pkg in $FORMWORK_PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing="$missing $pkg"
+    fi
+  done
+  echo "$missing"
+}
+
+formwork_setup() {
+  local missing sudo=""
+  missing=$(formwork_missing_packages)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      sudo="sudo"
+    else
+      echo "error: these packages are missing and there is no root or sudo to install them:" >&2
+      echo "  dpkg --add-architecture i386 && apt-get update && apt-get install -y$missing" >&2
+      exit 1
+    fi
+  fi
+  echo "installing:$missing" >&2
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386 || exit 1
+  fi
+  $sudo apt-get update -qq || exit 1
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing \
+    >/dev/null || { echo "error: apt-get install failed" >&2; exit 1; }
+  missing=$(formwork_missing_packages)
+  if [ -n "$missing" ]; then
+    echo "error: still missing after install:$missing" >&2
+    exit 1
+  fi
+}
+
+# One virtual display for everything a command runs (builds discover tests by
+# running them), started when there is no display and stopped on exit.
+formwork_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" \
+    </dev/null >/dev/null 2>&1 &
+  FORMWORK_XVFB_PID=$!
+  local disp
+  read -r disp <"$fifo"
+  rm -f "$fifo"
+  export DISPLAY=":$disp"
+}
+
+formwork_stop_display() {
+  if [ -n "${FORMWORK_XVFB_PID:-}" ]; then
+    kill "$FORMWORK_XVFB_PID" 2>/dev/null
+    wait "$FORMWORK_XVFB_PID" 2>/dev/null
+    FORMWORK_XVFB_PID=
+  fi
+}
+
+# Configures and builds the GCC tree in build/.
+formwork_build_gcc() {
+  local root=$1 build=$2
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null || return 1
+  fi
+  cmake --build "$build" || return 1
+}
