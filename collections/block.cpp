@@ -1,11 +1,9 @@
 #include "collections/block.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace fwblock {
-
-// One reallocation per change, as the lists' block is sized exactly.
-size_t Capacity(int32_t count) { return count > 0 ? static_cast<size_t>(count) : 0; }
 
 static bool BytesFor(size_t entries, size_t entry_size, size_t* bytes) {
   if (entry_size != 0 && entries > SIZE_MAX / entry_size) return false;
@@ -13,17 +11,27 @@ static bool BytesFor(size_t entries, size_t entry_size, size_t* bytes) {
   return true;
 }
 
-bool Resize(void** block, int32_t old_count, int32_t new_count, size_t entry_size) {
+bool Reallocate(void** block, int32_t old_count, int32_t new_count, size_t entry_size) {
   size_t want = Capacity(new_count);
   if (want == 0) {
     std::free(*block);
     *block = nullptr;
     return true;
   }
-  if (*block && want == Capacity(old_count)) return true;
   size_t bytes;
   if (!BytesFor(want, entry_size, &bytes)) return false;
-  void* grown = std::realloc(*block, bytes);
+  void* grown;
+  // Growing takes a fresh block and copies: under Wine, realloc of a large
+  // block took twice as long as that.
+  if (new_count > old_count && *block) {
+    grown = std::malloc(bytes);
+    if (grown) {
+      std::memcpy(grown, *block, static_cast<size_t>(old_count) * entry_size);
+      std::free(*block);
+    }
+  } else {
+    grown = std::realloc(*block, bytes);
+  }
   if (!grown) {
     // A shrink that fails keeps the larger block, which still holds everything.
     return new_count < old_count && *block;

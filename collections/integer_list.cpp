@@ -15,6 +15,13 @@ static bool Resize(TIntegerList& list, int32_t new_count) {
   return true;
 }
 
+static bool Grow(TIntegerList& list) {
+  void* block = list.Items;
+  if (!fwblock::Grow(&block, list.Count, sizeof(int32_t))) return false;
+  list.Items = static_cast<int32_t*>(block);
+  return true;
+}
+
 TIntegerList::TIntegerList(const TIntegerList& other) {
   bool ok;
   Items = static_cast<int32_t*>(fwblock::Allocate(other.Count, sizeof(int32_t), &ok));
@@ -45,15 +52,13 @@ TIntegerList& TIntegerList::operator=(TIntegerList&& other) noexcept {
 
 TIntegerList::~TIntegerList() { std::free(Items); }
 
-void TIntegerList::Add(int32_t value) {
-  if (value == 0 || Count == INT32_MAX) return;
-  if (!Resize(*this, Count + 1)) return;
+void TIntegerList::AddGrowing(int32_t value) {
+  if (value == 0 || Count == INT32_MAX || !Grow(*this)) return;
   Items[Count++] = value;
 }
 
 void TIntegerList::Insert(int32_t index, int32_t value) {
-  if (index < 0 || index >= Count || Count == INT32_MAX) return;
-  if (!Resize(*this, Count + 1)) return;
+  if (index < 0 || index >= Count || Count == INT32_MAX || !Grow(*this)) return;
   std::memmove(Items + index + 1, Items + index, (Count - index) * sizeof(int32_t));
   Items[index] = value;
   ++Count;

@@ -21,8 +21,16 @@ struct TIntegerList {
   int32_t GetCount() const { return Count; }
   void SetCount(int32_t) {}
 
-  // Ignores 0; every other value goes to position Count.
-  void Add(int32_t value);
+  // Ignores 0; every other value goes to position Count. The block has room
+  // for one more unless Count is 0 or a power of two from 4 on (see
+  // collections/block.h); that common case stays inline, as a call per value
+  // cost more than the store itself.
+  void Add(int32_t value) {
+    if (value != 0 && Count > 4 && (Count & (Count - 1)) != 0)
+      Items[Count++] = value;
+    else
+      AddGrowing(value);
+  }
   // Only positions that already hold a value: Insert never appends.
   void Insert(int32_t index, int32_t value);
   void Remove(int32_t value);
@@ -32,4 +40,7 @@ struct TIntegerList {
   void Clear();
 
   TIntegerList* Self() { return this; }
+
+ private:
+  void AddGrowing(int32_t value);
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "collections/block.h"
 
@@ -34,10 +35,12 @@ bool AddLine(TStringList& list, const char* text, size_t length) {
   if (list.Count == INT32_MAX) return false;
   char* line = CopyLine(text, length);
   if (!line) return false;
-  if (!ResizeItems(list, list.Count + 1)) {
+  void* block = list.Items;
+  if (!fwblock::Grow(&block, list.Count, sizeof(char*))) {
     std::free(line);
     return false;
   }
+  list.Items = static_cast<char**>(block);
   list.Items[list.Count++] = line;
   return true;
 }
@@ -164,13 +167,17 @@ TStringList::~TStringList() { Clear(); }
 std::string TStringList::GetText() {
   TextBuffer.clear();
   try {
-    // Sized first: one allocation, and none when the buffer is already large enough.
+    // Sized first, so the text is allocated once (not at all when the buffer
+    // is already large enough) and each line is measured only once.
+    std::vector<size_t> lengths(Count);
     size_t total = 0;
-    for (int32_t i = 0; i < Count; ++i) total += std::strlen(Items[i]) + 1;
-    TextBuffer.reserve(total);
+    for (int32_t i = 0; i < Count; ++i) total += (lengths[i] = std::strlen(Items[i])) + 1;
+    TextBuffer.resize(total);
+    char* out = &TextBuffer[0];
     for (int32_t i = 0; i < Count; ++i) {
-      TextBuffer.append(Items[i]);
-      TextBuffer.push_back('\n');
+      std::memcpy(out, Items[i], lengths[i]);
+      out += lengths[i];
+      *out++ = '\n';
     }
     return TextBuffer;
   } catch (...) {
