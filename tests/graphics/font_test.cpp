@@ -270,7 +270,8 @@ TEST(Font, CopiesOwnTheirFontButNotTheBinding) {
     delete source;
     EXPECT_EQ(GetObjectType(original), 0u);
     EXPECT_EQ(Read(copied).lfHeight, -MulDiv(15, ScreenDpi(), 72));
-    other = other;
+    const TFont& same = other;
+    other = same;  // self-assignment reads its own font before replacing it
     EXPECT_EQ(other.GetSize(), 15);
     assigned = other.Handle;
   }
