@@ -22,24 +22,46 @@ LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-const char* PlainClass(int extraBytes) {
-  static char names[8][32];
-  int slot = extraBytes / 4;
-  if (slot < 0 || slot >= 8) slot = 0;
-  if (!names[slot][0]) {
-    snprintf(names[slot], sizeof names[slot], "FwTestWindow%d", slot * 4);
+LRESULT CALLBACK LoggingClassProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (OnMessage) OnMessage(h, m, w, l);
+  UINT flags = m == WM_WINDOWPOSCHANGING ? reinterpret_cast<WINDOWPOS*>(l)->flags : 0;
+  Log().push_back({h, m, w, l, flags});
+  return DefWindowProcA(h, m, w, l);
+}
+
+const char* RegisterNamed(char (&name)[32], const char* prefix, int extraBytes, WNDPROC proc) {
+  if (!name[0]) {
+    snprintf(name, sizeof name, "%s%d", prefix, extraBytes);
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = PlainProc;
+    wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = names[slot];
-    wc.cbWndExtra = slot * 4;
+    wc.lpszClassName = name;
+    wc.cbWndExtra = extraBytes;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     RegisterClassA(&wc);
   }
-  return names[slot];
+  return name;
+}
+
+int Slot(int extraBytes) {
+  return extraBytes >= 0 && extraBytes < 32 && extraBytes % 4 == 0 ? extraBytes / 4 : 0;
+}
+
+const char* PlainClass(int extraBytes) {
+  static char names[8][32];
+  return RegisterNamed(names[Slot(extraBytes)], "FwTestWindow", Slot(extraBytes) * 4, PlainProc);
 }
 
 }  // namespace
+
+void (*OnMessage)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+
+const char* LoggingClass(int extraBytes) {
+  static char names[8][32];
+  return RegisterNamed(names[Slot(extraBytes)], "FwLogWindow", Slot(extraBytes) * 4,
+                       LoggingClassProc);
+}
 
 std::vector<LoggedMessage>& Log() {
   static std::vector<LoggedMessage> log;

@@ -22,6 +22,11 @@ std::vector<LoggedMessage>& Log();
 void Subclass(HWND window);
 size_t CountMessages(HWND window, UINT message);
 
+// A class the tests register whose windows log every message they get (and
+// call OnMessage first, when set), with extraBytes of extra window memory.
+const char* LoggingClass(int extraBytes = 0);
+extern void (*OnMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // A top-level or child window of a plain class the tests register; extraBytes
 // sizes its extra window memory.
 HWND MakeWindow(HWND parent = nullptr, DWORD style = WS_OVERLAPPEDWINDOW, int extraBytes = 0);
