@@ -17,6 +17,7 @@ int IndexIn(int Count, TMenuItem* const* Items, const TMenuItem* Item);
 // Puts Item at Index (0..Count) and renumbers; false when the block can't grow.
 bool InsertAt(TEntries List, int Index, TMenuItem* Item);
 void RemoveAt(TEntries List, int Index);
+void FreeBlock(TMenuItem** Block);
 // Depth-first: an entry before its sub-items, all of them before the next entry.
 TMenuItem* FindIn(int Count, TMenuItem* const* Items, int Id);
 

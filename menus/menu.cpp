@@ -45,7 +45,7 @@ void DestroyEntries(TEntries List, HMENU Handle) {
     fwmenus::ReleaseEntries(Handle, List);
     DestroyMenu(Handle);
   }
-  free(*List.Items);
+  fwmenus::FreeBlock(*List.Items);
   *List.Items = nullptr;
   *List.Count = 0;
 }

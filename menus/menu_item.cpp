@@ -7,8 +7,33 @@
 
 namespace fwmenus {
 
+// The entry blocks live in a heap of their own: growing them one address at a
+// time in the process heap keeps the system's own menu arrays from growing in
+// place, which costs more than the blocks themselves.
+static HANDLE BlockHeap() {
+  static HANDLE heap = HeapCreate(0, 0, 0);
+  return heap;
+}
+
+static TMenuItem** Resize(TMenuItem** Block, int Count) {
+  SIZE_T bytes = SIZE_T(Count) * sizeof(TMenuItem*);
+  void* p = Block ? HeapReAlloc(BlockHeap(), 0, Block, bytes) : HeapAlloc(BlockHeap(), 0, bytes);
+  return static_cast<TMenuItem**>(p);
+}
+
+void FreeBlock(TMenuItem** Block) {
+  if (Block) HeapFree(BlockHeap(), 0, Block);
+}
+
 int IndexIn(int Count, TMenuItem* const* Items, const TMenuItem* Item) {
-  for (int i = 0; i < Count; ++i)
+  // Every Add asks this of a block that is mostly without the item, so four
+  // addresses are compared per branch.
+  int i = 0;
+  for (; i + 4 <= Count; i += 4)
+    if ((Items[i] == Item) | (Items[i + 1] == Item) | (Items[i + 2] == Item) |
+        (Items[i + 3] == Item))
+      break;
+  for (; i < Count; ++i)
     if (Items[i] == Item) return i;
   return -1;
 }
@@ -19,7 +44,7 @@ static void Renumber(TEntries List) {
 
 bool InsertAt(TEntries List, int Index, TMenuItem* Item) {
   int n = *List.Count;
-  auto grown = static_cast<TMenuItem**>(realloc(*List.Items, (n + 1) * sizeof(TMenuItem*)));
+  auto grown = Resize(*List.Items, n + 1);
   if (!grown) return false;
   for (int i = n; i > Index; --i) grown[i] = grown[i - 1];
   grown[Index] = Item;
@@ -38,9 +63,9 @@ void RemoveAt(TEntries List, int Index) {
   for (int i = Index; i < n; ++i) items[i] = items[i + 1];
   *List.Count = n;
   if (n == 0) {
-    free(items);
+    FreeBlock(items);
     *List.Items = nullptr;
-  } else if (auto shrunk = static_cast<TMenuItem**>(realloc(items, n * sizeof(TMenuItem*)))) {
+  } else if (auto shrunk = Resize(items, n)) {
     *List.Items = shrunk;
   }
   Renumber(List);
@@ -64,7 +89,9 @@ int NativeIndex(TEntries List, const TMenuItem* Item) {
 
 void ShowIn(HMENU Container, TEntries List, TMenuItem* Item) {
   MENUITEMINFOA info = Item->BuildItemInfo();
-  InsertMenuItemA(Container, NativeIndex(List, Item), TRUE, &info);
+  // The last entry needs no count of its shown siblings: it goes at the end.
+  bool last = Item->Position == *List.Count - 1;
+  InsertMenuItemA(Container, last ? UINT(-1) : UINT(NativeIndex(List, Item)), TRUE, &info);
   Item->Visible = 1;
 }
 
@@ -94,8 +121,8 @@ bool EntriesOf(HMENU Menu, TEntries* List) {
 }
 
 void ReleaseEntries(HMENU Menu, TEntries List) {
-  while (GetMenuItemCount(Menu) > 0)
-    if (!RemoveMenu(Menu, 0, MF_BYPOSITION)) break;
+  // From the end: nothing above an entry has to move down.
+  for (int i = GetMenuItemCount(Menu) - 1; i >= 0; --i) RemoveMenu(Menu, i, MF_BYPOSITION);
   for (int i = 0; i < *List.Count; ++i) (*List.Items)[i]->Visible = 0;
 }
 
@@ -158,7 +185,7 @@ TMenuItem::~TMenuItem() {
     fwmenus::ReleaseEntries(SubMenu, SubItems(this));
     DestroyMenu(SubMenu);
   }
-  free(Items);
+  fwmenus::FreeBlock(Items);
 }
 
 MENUITEMINFOA TMenuItem::BuildItemInfo() const {

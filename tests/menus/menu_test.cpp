@@ -7,35 +7,24 @@
 
 #include "menus/menu.h"
 #include "tests/menus/native_menu.h"
+#include "tests/support/win32_test.h"
 
 namespace {
 
-// An owner window of the test's own class that records the menu commands it gets.
-std::vector<WPARAM> g_commands;
-
-LRESULT CALLBACK OwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_COMMAND && lp == 0) g_commands.push_back(wp);
-  return DefWindowProcA(w, msg, wp, lp);
-}
-
+// A visible owner window of the tests' logging class.
 HWND MakeOwner() {
-  static ATOM atom = [] {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = OwnerProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "FwMenuTestOwner";
-    return RegisterClassA(&wc);
-  }();
-  EXPECT_NE(atom, 0);
-  HWND w = CreateWindowExA(0, "FwMenuTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
-                           300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND w = CreateWindowExA(0, fwtest::LoggingClass(), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
+                           50, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   EXPECT_NE(w, nullptr);
   return w;
 }
 
-void Pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+// The menu commands the window got (WM_COMMAND with lParam 0).
+std::vector<WPARAM> Commands(HWND w) {
+  std::vector<WPARAM> commands;
+  for (const fwtest::LoggedMessage& m : fwtest::Log())
+    if (m.window == w && m.message == WM_COMMAND && m.lParam == 0) commands.push_back(m.wParam);
+  return commands;
 }
 
 template <typename Menu>
@@ -208,7 +197,7 @@ struct LoopDriver {
     menu.Popup(100, 100);
     KillTimer(nullptr, timer);
     KillTimer(nullptr, guard);
-    Pump();
+    fwtest::PumpMessages();
   }
 };
 
@@ -222,17 +211,18 @@ TEST(PopupMenu, ChosenEntrySendsItsCommandToTheOwner) {
   second.CommandId = 102;
   menu.Add(&first), menu.Add(&second);
   menu.Window = w;
-  g_commands.clear();
+  fwtest::Log().clear();
   LoopDriver::Run(menu, {VK_DOWN, VK_DOWN, VK_RETURN});
   EXPECT_TRUE(LoopDriver::sawMenu);
-  ASSERT_EQ(g_commands.size(), 1u);
-  EXPECT_EQ(LOWORD(g_commands[0]), 102);
-  EXPECT_EQ(HIWORD(g_commands[0]), 0);
+  std::vector<WPARAM> commands = Commands(w);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(LOWORD(commands[0]), 102);
+  EXPECT_EQ(HIWORD(commands[0]), 0);
 
-  g_commands.clear();
+  fwtest::Log().clear();
   LoopDriver::Run(menu, {});  // closed without a choice
   EXPECT_TRUE(LoopDriver::sawMenu);
-  EXPECT_TRUE(g_commands.empty());
+  EXPECT_TRUE(Commands(w).empty());
   DestroyWindow(w);
 }
 
