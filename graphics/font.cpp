@@ -1,0 +1,175 @@
+#include "app/platform.h"
+#include "graphics/font.h"
+#include "graphics/notify.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+int ScreenPixelsPerInch() {
+  HDC dc = GetDC(nullptr);
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return dpi;
+}
+
+void Describe(const TFont& Font, int Dpi, LOGFONTA* Out) {
+  *Out = LOGFONTA{};
+  Out->lfHeight = -MulDiv(Font.Size, Dpi, 72);
+  Out->lfWeight = Font.Bold ? FW_BOLD : FW_NORMAL;
+  Out->lfItalic = static_cast<BYTE>(Font.Italic);
+  Out->lfUnderline = static_cast<BYTE>(Font.Underline);
+  Out->lfStrikeOut = static_cast<BYTE>(Font.StrikeOut);
+  Out->lfCharSet = DEFAULT_CHARSET;
+  size_t n = Font.Name.size() < LF_FACESIZE - 1 ? Font.Name.size() : LF_FACESIZE - 1;
+  std::memcpy(Out->lfFaceName, Font.Name.data(), n);
+}
+
+// Takes the fields from a GDI description; the size is rounded to the nearest
+// point, halves to the even neighbour.
+void ReadDescription(TFont* Font, const LOGFONTA& Lf, int Dpi) {
+  Font->Size = static_cast<int>(std::nearbyint(Lf.lfHeight * -72.0 / Dpi));
+  Font->Bold = Lf.lfWeight == FW_NORMAL ? 0 : 1;
+  Font->Italic = Lf.lfItalic;
+  Font->Underline = Lf.lfUnderline;
+  Font->StrikeOut = Lf.lfStrikeOut;
+  Font->CharSet = Lf.lfCharSet;
+  // GDI's face name is NUL-terminated, but never read past the field.
+  Font->Name.assign(Lf.lfFaceName, strnlen(Lf.lfFaceName, LF_FACESIZE));
+}
+
+void SendFont(const TFont& Font) {
+  if (Font.OwnerWindow)
+    SendMessageA(Font.OwnerWindow, WM_SETFONT, reinterpret_cast<WPARAM>(Font.Handle), 1);
+}
+
+// Every rebuild ends alike: the new font replaces the old, the bound window
+// gets it and the slot hears of it.
+void Install(TFont* Font, const LOGFONTA& Lf) {
+  if (Font->Handle) DeleteObject(Font->Handle);
+  Font->Handle = CreateFontIndirectA(&Lf);
+  SendFont(*Font);
+  Notify(Font->OnChange, Font);
+}
+
+}  // namespace
+
+TFont::TFont()
+    : Color(0),
+      Bold(0),
+      Italic(0),
+      Underline(0),
+      StrikeOut(0),
+      Size(8),
+      CharSet(0),
+      Name("Tahoma"),
+      OwnerWindow(nullptr),
+      Handle(nullptr),
+      OnChange(nullptr) {
+  Recreate();
+}
+
+TFont::TFont(const TFont& Other)
+    : Color(0),
+      Bold(0),
+      Italic(0),
+      Underline(0),
+      StrikeOut(0),
+      Size(0),
+      CharSet(0),
+      OwnerWindow(nullptr),
+      Handle(nullptr),
+      OnChange(nullptr) {
+  Assign(Other);
+}
+
+TFont& TFont::operator=(const TFont& Other) {
+  Assign(Other);
+  return *this;
+}
+
+TFont::~TFont() {
+  if (Handle) DeleteObject(Handle);
+}
+
+void TFont::SetColor(COLORREF Value) {
+  Color = Value;
+  Recreate();
+}
+
+void TFont::SetBold(BOOL Value) {
+  Bold = Value;
+  Recreate();
+}
+
+void TFont::SetItalic(BOOL Value) {
+  Italic = Value;
+  Recreate();
+}
+
+void TFont::SetUnderline(BOOL Value) {
+  Underline = Value;
+  Recreate();
+}
+
+void TFont::SetStrikeOut(BOOL Value) {
+  StrikeOut = Value;
+  Recreate();
+}
+
+void TFont::SetSize(int Value) {
+  Size = Value;
+  Recreate();
+}
+
+void TFont::SetCharSet(int Value) {
+  CharSet = Value;
+  Recreate();
+}
+
+void TFont::SetName(const std::string& Value) {
+  Name = Value;
+  Recreate();
+}
+
+void TFont::SetOwnerWindow(HWND Value) {
+  OwnerWindow = Value;
+  SendFont(*this);
+}
+
+void TFont::Recreate() {
+  LOGFONTA lf;
+  Describe(*this, ScreenPixelsPerInch(), &lf);
+  Install(this, lf);
+}
+
+void TFont::AssignHandle(HFONT Font) {
+  if (!Font) return;
+  LOGFONTA lf = {};
+  GetObjectA(Font, sizeof lf, &lf);
+  ReadDescription(this, lf, ScreenPixelsPerInch());
+  // The copy is built from the whole description, so it keeps what the
+  // fields do not carry (exact weight, width, quality, family, charset).
+  Install(this, lf);
+}
+
+void TFont::Assign(const TFont& Other) {
+  int dpi = ScreenPixelsPerInch();
+  LOGFONTA lf = {};
+  if (Other.Handle) {
+    GetObjectA(Other.Handle, sizeof lf, &lf);
+    ReadDescription(this, lf, dpi);
+  } else {
+    Size = Other.Size;
+    Bold = Other.Bold;
+    Italic = Other.Italic;
+    Underline = Other.Underline;
+    StrikeOut = Other.StrikeOut;
+    CharSet = Other.CharSet;
+    Name = Other.Name;
+    Describe(*this, dpi, &lf);
+  }
+  Color = Other.Color;
+  Install(this, lf);
+}
