@@ -1,0 +1,34 @@
+// The process-wide application object: main window, help calls and the
+// message loops.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct TApplication {
+  char* HelpFile;  // owned, NUL-terminated; null until set
+  HWND MainWindow;
+
+  HWND GetMainWindow() { return MainWindow; }
+  void SetMainWindow(HWND value) { MainWindow = value; }
+  std::string GetHelpFile();
+  void SetHelpFile(const std::string& value);
+
+  void HelpCommand(UINT command, ULONG_PTR data);
+  void HelpContext(UINT context);
+  void HelpJump(const std::string& topic);
+
+  std::string GetTitle();
+  void SetTitle(const std::string& value);
+  std::string ExeName();
+
+  void ProcessMessages();
+  void Run();
+  [[noreturn]] void Terminate();
+
+  TApplication* Self() { return this; }
+};
+
+// Zero-initialised with static lifetime: usable from any static initialiser.
+extern TApplication Application;

@@ -1,0 +1,341 @@
+#include "app/platform.h"
+#include "controls/control.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+TControl* CreatingControl = nullptr;
+
+namespace {
+
+std::unordered_set<const TControl*>& LivingControls() {
+  static std::unordered_set<const TControl*> living;
+  return living;
+}
+
+constexpr UINT kStyleChangeFlags =
+    SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER;
+
+std::string WindowText(HWND window) {
+  int n = GetWindowTextLengthA(window);
+  std::string text(n + 1, '\0');
+  int copied = GetWindowTextA(window, &text[0], n + 1);
+  text.resize(copied > 0 ? copied : 0);
+  return text;
+}
+
+std::string Trimmed(const std::string& s) {
+  const char* blanks = " \t\r\n";
+  size_t first = s.find_first_not_of(blanks);
+  if (first == std::string::npos) return std::string();
+  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+bool IsAncestorOrSelf(const TControl* candidate, const TControl* control) {
+  for (const TControl* p = candidate; p; p = p->Parent)
+    if (p == control) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsLivingControl(const TControl* control) {
+  return control && LivingControls().count(control) != 0;
+}
+
+TControl* ControlFromWindow(HWND window) {
+  if (!window) return nullptr;
+  LONG extra = static_cast<LONG>(GetClassLongA(window, GCL_CBWNDEXTRA));
+  if (extra < 4) return nullptr;
+  auto* control = reinterpret_cast<TControl*>(GetWindowLongA(window, extra - 4));
+  if (!IsLivingControl(control) || control->Handle != window) return nullptr;
+  return control;
+}
+
+TControl::TControl(const std::string& className, const std::string& baseClassName,
+                   const std::string& text, int left, int top, int width, int height, DWORD style,
+                   DWORD exStyle, TControl* parent)
+    : ClassName(className),
+      BaseClassName(baseClassName),
+      ExStyle(exStyle),
+      Style(style),
+      Text(text),
+      Left(left),
+      Top(top),
+      Width(width),
+      Height(height),
+      Enabled(TRUE),
+      Visible((style & WS_VISIBLE) ? -1 : 0),
+      Parent(parent) {
+  LivingControls().insert(this);
+}
+
+TControl::TControl(HWND handle) : Handle(handle) {
+  LivingControls().insert(this);
+  if (!handle) return;
+  char name[255];
+  int n = ::GetClassNameA(handle, name, sizeof name);
+  ClassName.assign(name, n > 0 ? n : 0);
+  Text = Trimmed(WindowText(handle));
+  ExStyle = static_cast<DWORD>(GetWindowLongA(handle, GWL_EXSTYLE));
+  Style = static_cast<DWORD>(GetWindowLongA(handle, GWL_STYLE));
+  ControlId = GetWindowLongA(handle, GWL_ID);
+  RECT r;
+  if (GetWindowRect(handle, &r)) {
+    Width = r.right - r.left;
+    Height = r.bottom - r.top;
+    POINT corner = {r.left, r.top};
+    if (Style & WS_CHILD) MapWindowPoints(HWND_DESKTOP, ::GetParent(handle), &corner, 1);
+    Left = corner.x;
+    Top = corner.y;
+  }
+  Enabled = IsWindowEnabled(handle);
+  Visible = IsWindowVisible(handle);
+}
+
+TControl::~TControl() {
+  if (Handle && IsWindow(Handle)) DestroyWindow(Handle);
+  if (HintWindow && IsWindow(HintWindow)) DestroyWindow(HintWindow);
+  if (Brush) DeleteObject(Brush);
+  // Nothing may keep pointing at a destroyed record: leave the parent's list
+  // and let go of the children still listed.
+  if (IsLivingControl(Parent)) Parent->RemoveChild(this);
+  for (TControl* child : Children)
+    if (IsLivingControl(child) && child->Parent == this) child->Parent = nullptr;
+  if (CreatingControl == this) CreatingControl = nullptr;
+  LivingControls().erase(this);
+}
+
+DWORD TControl::GetExStyle() {
+  if (Handle) ExStyle = static_cast<DWORD>(GetWindowLongA(Handle, GWL_EXSTYLE));
+  return ExStyle;
+}
+
+void TControl::SetExStyle(DWORD value) {
+  if (value == ExStyle) return;
+  ExStyle = value;
+  if (!Handle) return;
+  SetWindowLongA(Handle, GWL_EXSTYLE, static_cast<LONG>(value));
+  SetWindowPos(Handle, nullptr, 0, 0, 0, 0, kStyleChangeFlags | (Visible ? SWP_SHOWWINDOW : 0));
+  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+DWORD TControl::GetStyle() {
+  if (Handle) Style = static_cast<DWORD>(GetWindowLongA(Handle, GWL_STYLE));
+  return Style;
+}
+
+void TControl::SetStyle(DWORD value) {
+  if (value == Style) return;
+  Style = value;
+  if (!Handle) return;
+  SetWindowLongA(Handle, GWL_STYLE, static_cast<LONG>(value));
+  SetWindowPos(Handle, nullptr, 0, 0, 0, 0, kStyleChangeFlags | (Visible ? SWP_SHOWWINDOW : 0));
+  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+std::string TControl::GetText() {
+  if (Handle) Text = WindowText(Handle);
+  return Text;
+}
+
+void TControl::SetText(const std::string& value) {
+  Text = value;
+  if (Handle) SetWindowTextA(Handle, Text.c_str());
+}
+
+void TControl::SetAlign(int value) {
+  Align = value;
+  if (Parent) Parent->Realign();
+}
+
+void TControl::SetLeft(int value) {
+  Left = value;
+  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
+}
+
+void TControl::SetTop(int value) {
+  Top = value;
+  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
+}
+
+void TControl::SetWidth(int value) {
+  Width = value;
+  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
+}
+
+void TControl::SetHeight(int value) {
+  Height = value;
+  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
+}
+
+int TControl::GetClientWidth() {
+  RECT r;
+  if (Handle && GetClientRect(Handle, &r)) ClientWidth = r.right;
+  return ClientWidth;
+}
+
+int TControl::GetClientHeight() {
+  RECT r;
+  if (Handle && GetClientRect(Handle, &r)) ClientHeight = r.bottom;
+  return ClientHeight;
+}
+
+void TControl::SetEnabled(BOOL value) {
+  Enabled = value;
+  if (Handle) EnableWindow(Handle, value);
+}
+
+BOOL TControl::GetVisible() {
+  // IsWindowVisible is false inside a hidden parent, so such children read
+  // (and are laid out) as hidden.
+  if (Handle) Visible = IsWindowVisible(Handle);
+  return Visible;
+}
+
+void TControl::SetVisible(BOOL value) {
+  Visible = value;
+  if (Handle) ShowWindow(Handle, value ? SW_SHOW : SW_HIDE);
+}
+
+COLORREF TControl::GetColor() {
+  LOGBRUSH lb = {};
+  if (Brush && GetObjectA(Brush, sizeof lb, &lb)) return lb.lbColor;
+  return 0;
+}
+
+void TControl::SetColor(COLORREF value) {
+  if (Brush) DeleteObject(Brush);
+  LOGBRUSH lb = {BS_SOLID, value, 0};
+  Brush = CreateBrushIndirect(&lb);
+  if (Handle) InvalidateRect(Handle, nullptr, TRUE);
+}
+
+void TControl::SetBrush(HBRUSH value) {
+  // The previous brush is left alone: a caller that read it may still use it.
+  Brush = value;
+  if (Handle) InvalidateRect(Handle, nullptr, TRUE);
+}
+
+void TControl::SetParent(TControl* value) {
+  // A control may not become its own ancestor: every recursive walk of the
+  // tree would then run for ever.
+  if (value && IsAncestorOrSelf(value, this)) return;
+  TControl* previous = Parent;
+  Parent = value;
+  // No parent means a top-level window (the record and the window agree).
+  ParentHandle = value ? value->Handle : nullptr;
+  if (!Handle) {
+    CreateHandle();
+    if (Parent && Handle) Parent->AddChild(this);
+    return;
+  }
+  ::SetParent(Handle, ParentHandle);
+  if (Parent) {
+    Parent->AddChild(this);
+    Parent->Realign();
+  }
+  // Re-assigning the current parent keeps the control listed there.
+  if (previous && previous != Parent) previous->RemoveChild(this);
+  Realign();
+}
+
+TControl* TControl::GetChild(int index) {
+  return index >= 0 && index < ChildCount ? Children[index] : nullptr;
+}
+
+void TControl::SetIgnoreMouse(BOOL value) {
+  IgnoreMouse = value;
+  for (TControl* child : Children) child->SetIgnoreMouse(value);
+}
+
+void TControl::SetHint(const std::string& value) {
+  Hint = value;
+  if (!Handle || !HintWindow) return;
+  // The tooltip copies the registered text into lpszText: give it room of
+  // its own, never the buffer of a string that may since have shrunk.
+  char current[INFOTIPSIZE + 1] = {};
+  ToolInfo.lpszText = current;
+  SendMessageA(HintWindow, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ToolInfo));
+  ToolInfo.lpszText = Hint.empty() ? nullptr : &Hint[0];
+  SendMessageA(HintWindow, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&ToolInfo));
+}
+
+void TControl::SetShowHint(BOOL value) {
+  ShowHint = value;
+  if (Handle) SendMessageA(HintWindow, TTM_ACTIVATE, value, 0);
+}
+
+void TControl::DestroyHandle() {
+  if (!Handle) return;
+  DestroyWindow(Handle);
+  Handle = nullptr;
+}
+
+void TControl::RecreateHandle() {
+  DestroyHandle();
+  CreateHandle();
+}
+
+void TControl::Invalidate() {
+  if (Handle) InvalidateRect(Handle, nullptr, TRUE);
+}
+
+void TControl::Refresh() {
+  if (!Handle) return;
+  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+  UpdateWindow(Handle);
+}
+
+void TControl::Update() {
+  if (Handle) UpdateWindow(Handle);
+}
+
+void TControl::SetFocus() {
+  if (Handle) ::SetFocus(Handle);
+}
+
+void TControl::BringToFront() {
+  if (!Handle) return;
+  if (Parent) ZOrderIndex = Parent->IndexOfChild(this);
+  BringWindowToTop(Handle);
+}
+
+void TControl::RestoreZOrder() {
+  if (!Handle || !Parent || ZOrderIndex <= 0) return;
+  if (TControl* sibling = Parent->GetChild(ZOrderIndex))
+    SetWindowPos(Handle, sibling->Handle, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+}
+
+void TControl::ClientToScreen(POINT* point) {
+  if (Handle) ::ClientToScreen(Handle, point);
+}
+
+void TControl::ScreenToClient(POINT* point) {
+  if (Handle) ::ScreenToClient(Handle, point);
+}
+
+int TControl::IndexOfChild(TControl* child) {
+  auto it = std::find(Children.begin(), Children.end(), child);
+  return it == Children.end() ? -1 : static_cast<int>(it - Children.begin());
+}
+
+void TControl::AddChild(TControl* child) {
+  if (IndexOfChild(child) >= 0) return;
+  Children.push_back(child);
+  ChildCount = static_cast<int>(Children.size());
+}
+
+void TControl::InsertChild(int index, TControl* child) {
+  if (IndexOfChild(child) >= 0 || index < 0 || index >= ChildCount) return;
+  Children.insert(Children.begin() + index, child);
+  ChildCount = static_cast<int>(Children.size());
+}
+
+void TControl::RemoveChild(TControl* child) {
+  int index = IndexOfChild(child);
+  if (index < 0) return;
+  Children.erase(Children.begin() + index);
+  ChildCount = static_cast<int>(Children.size());
+  if (Children.empty()) std::vector<TControl*>().swap(Children);
+}

@@ -1,0 +1,150 @@
+// The base record of every window wrapper: the fields that create one native
+// window, its place in a tree of controls, and the hint (tooltip) it carries.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+// Alignment modes, as the parent's Realign places a child.
+enum TAlign : int {
+  AlignNone = 0,
+  AlignLeft = 1,
+  AlignRight = 2,
+  AlignTop = 3,
+  AlignBottom = 4,
+  AlignClient = 5,
+};
+
+// Private messages the framework sends to its windows and to child windows.
+enum : UINT {
+  FM_CTLCOLOR = 0x8001,
+  FM_CREATED = 0x8002,
+  FM_COMMAND = 0x8003,
+  FM_NOTIFY = 0x8004,
+  FM_VSCROLL = 0x8005,
+  FM_HSCROLL = 0x8006,
+  FM_OWNERDRAW = 0x8007,
+};
+
+struct TControl {
+  std::string ClassName;
+  std::string BaseClassName;
+  DWORD ExStyle = 0;
+  DWORD Style = 0;
+  std::string Text;
+  int Align = AlignNone;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  BOOL Enabled = FALSE;
+  BOOL Visible = FALSE;
+  HWND Handle = nullptr;
+  HWND ParentHandle = nullptr;
+  TControl* Parent = nullptr;
+  int ChildCount = 0;
+  std::vector<TControl*> Children;
+  BOOL IgnoreMouse = FALSE;
+  HBRUSH Brush = nullptr;
+  int ZOrderIndex = 0;
+  TOOLINFOA ToolInfo = {};
+  HWND HintWindow = nullptr;
+  std::string Hint;
+  BOOL ShowHint = FALSE;
+  TControl* MouseCaptureControl = nullptr;
+  std::string UserText;
+  int ControlId = 0;
+
+  TControl(const std::string& className, const std::string& baseClassName, const std::string& text,
+           int left, int top, int width, int height, DWORD style, DWORD exStyle, TControl* parent);
+  // Wraps an existing window; the record then owns it like one it created.
+  explicit TControl(HWND handle);
+  ~TControl();
+  // A member-wise copy would share the window, the brush and the children.
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  std::string GetClassName() { return ClassName; }
+  void SetClassName(const std::string&) {}
+  std::string GetBaseClassName() { return BaseClassName; }
+  void SetBaseClassName(const std::string&) {}
+  DWORD GetExStyle();
+  void SetExStyle(DWORD value);
+  DWORD GetStyle();
+  void SetStyle(DWORD value);
+  std::string GetText();
+  void SetText(const std::string& value);
+  int GetAlign() { return Align; }
+  void SetAlign(int value);
+  int GetLeft() { return Left; }
+  void SetLeft(int value);
+  int GetTop() { return Top; }
+  void SetTop(int value);
+  int GetWidth() { return Width; }
+  void SetWidth(int value);
+  int GetHeight() { return Height; }
+  void SetHeight(int value);
+  int GetClientWidth();
+  void SetClientWidth(int) {}
+  int GetClientHeight();
+  void SetClientHeight(int) {}
+  BOOL GetEnabled() { return Enabled; }
+  void SetEnabled(BOOL value);
+  BOOL GetVisible();
+  void SetVisible(BOOL value);
+  COLORREF GetColor();
+  void SetColor(COLORREF value);
+  HBRUSH GetBrush() { return Brush; }
+  void SetBrush(HBRUSH value);
+  HWND GetHandle() { return Handle; }
+  void SetHandle(HWND value) { Handle = value; }
+  TControl* GetParent() { return Parent; }
+  void SetParent(TControl* value);
+  int GetChildCount() { return ChildCount; }
+  void SetChildCount(int) {}
+  TControl* GetChild(int index);
+  void SetChild(int, TControl*) {}
+  BOOL GetIgnoreMouse() { return IgnoreMouse; }
+  void SetIgnoreMouse(BOOL value);
+  std::string GetHint() { return Hint; }
+  void SetHint(const std::string& value);
+  BOOL GetShowHint() { return ShowHint; }
+  void SetShowHint(BOOL value);
+
+  void CreateHandle();
+  void DestroyHandle();
+  void RecreateHandle();
+  void Invalidate();
+  void Refresh();
+  void Update();
+  void SetFocus();
+  void BringToFront();
+  void RestoreZOrder();
+  void ClientToScreen(POINT* point);
+  void ScreenToClient(POINT* point);
+  void Realign();
+  void CreateHint();
+  TControl* Self() { return this; }
+
+  int IndexOfChild(TControl* child);
+  void AddChild(TControl* child);
+  void InsertChild(int index, TControl* child);
+  void RemoveChild(TControl* child);
+};
+
+// The control whose window is being created, for the first messages of the
+// new window; none outside CreateHandle.
+extern TControl* CreatingControl;
+
+// True while the record is a control that has not been destroyed.
+bool IsLivingControl(const TControl* control);
+
+// The control linked to a window, or null. The link is the last four bytes of
+// the window's extra memory; any process can write those, so the value counts
+// only when it is a living control whose Handle is that very window.
+TControl* ControlFromWindow(HWND window);

@@ -1,0 +1,114 @@
+// Creating a control's window, laying out aligned children and the hint.
+#include "app/platform.h"
+#include "controls/control.h"
+
+#include <cctype>
+
+namespace {
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (toupper(static_cast<unsigned char>(a[i])) != toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return i == a.size() && !b[i];
+}
+
+constexpr int kMdiClientMenuId = 0xCAC;
+constexpr UINT kMdiFirstChild = 0xFF00;
+
+void Place(TControl* c, int x, int y, int width, int height) {
+  MoveWindow(c->Handle, x, y, width, height, TRUE);
+  c->Left = x;
+  c->Top = y;
+  c->Width = width;
+  c->Height = height;
+}
+
+// Indexes, not iterators: a moved child may change the list while it handles
+// its WM_SIZE.
+template <typename F>
+void EachVisible(TControl* parent, int align, bool backwards, F place) {
+  int n = static_cast<int>(parent->Children.size());
+  for (int k = 0; k < n && k < static_cast<int>(parent->Children.size()); ++k) {
+    TControl* c = parent->Children[backwards ? parent->Children.size() - 1 - k : k];
+    if (c->Align == align && c->GetVisible()) place(c);
+  }
+}
+
+}  // namespace
+
+void TControl::CreateHandle() {
+  if (ClassName.empty()) return;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  CreatingControl = this;
+  if (EqualsIgnoringCase(BaseClassName, "MDICLIENT")) {
+    CLIENTCREATESTRUCT ccs = {nullptr, kMdiFirstChild};
+    Handle =
+        CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, Left, Top, Width, Height,
+                        ParentHandle, reinterpret_cast<HMENU>(kMdiClientMenuId), instance, &ccs);
+  } else {
+    Handle = CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, Left, Top, Width,
+                             Height, ParentHandle, nullptr, instance, nullptr);
+  }
+  CreatingControl = nullptr;
+  if (!Handle) return;
+  if (ControlId == 0) ControlId = 1001 + (Parent ? Parent->ChildCount : 0);
+  SetWindowLongA(Handle, GWL_ID, ControlId);
+  SendMessageA(Handle, FM_CREATED, 0, 0);
+  EnableWindow(Handle, Enabled);
+  ShowWindow(Handle, Visible ? SW_SHOW : SW_HIDE);
+  if (Parent) Parent->Realign();
+  Realign();
+  CreateHint();
+  UpdateWindow(Handle);
+}
+
+// Passes run top, bottom, left, right, client: rows take the full width, the
+// columns fit between them and client children share what is left.
+void TControl::Realign() {
+  if (ChildCount <= 0) return;
+  bool tab = EqualsIgnoringCase(BaseClassName, "systabcontrol32");
+  RECT item = {};
+  if (tab) SendMessageA(Handle, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  int w = GetClientWidth();
+  int h = GetClientHeight();
+  int left = tab ? 4 : 0;
+  int top = tab ? item.bottom + 2 : 0;
+  EachVisible(this, AlignTop, false, [&](TControl* c) {
+    top += c->Height;
+    Place(c, 0, top - c->Height, w, c->Height);
+  });
+  int bottom = tab ? h - 4 : h;
+  EachVisible(this, AlignBottom, false, [&](TControl* c) {
+    bottom -= c->Height;
+    Place(c, 0, bottom, w, c->Height);
+  });
+  EachVisible(this, AlignLeft, false, [&](TControl* c) {
+    left += c->Width;
+    Place(c, left - c->Width, top, c->Width, bottom - top);
+  });
+  // Backwards, so right-aligned children read left to right in list order.
+  int right = tab ? w - 6 : w;
+  EachVisible(this, AlignRight, true, [&](TControl* c) {
+    right -= c->Width;
+    Place(c, right, top, c->Width, bottom - top);
+  });
+  EachVisible(this, AlignClient, false,
+              [&](TControl* c) { Place(c, left, top, right - left, bottom - top); });
+}
+
+void TControl::CreateHint() {
+  if (!Handle) return;
+  if (HintWindow) DestroyWindow(HintWindow);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HintWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, Handle, nullptr,
+                               instance, nullptr);
+  ToolInfo.cbSize = TTTOOLINFOA_V2_SIZE;  // 44: the form without lpReserved
+  ToolInfo.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  if (Parent) ToolInfo.hwnd = Parent->Handle;
+  ToolInfo.uId = reinterpret_cast<UINT_PTR>(Handle);
+  ToolInfo.hinst = instance;
+  ToolInfo.lpszText = Hint.empty() ? nullptr : &Hint[0];
+  SendMessageA(HintWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ToolInfo));
+}

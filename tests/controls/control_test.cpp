@@ -1,0 +1,573 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "controls/control.h"
+#include "support/win32_test.h"
+
+namespace {
+
+using fwtest::Log;
+using fwtest::LoggingClass;
+
+RECT WindowRectInParent(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A top-level parent whose client area is exactly width x height.
+std::unique_ptr<TControl> MakeParent(int width = 200, int height = 100, DWORD style = WS_VISIBLE) {
+  auto p = std::make_unique<TControl>(LoggingClass(), "", "parent", 0, 0, width, height,
+                                      WS_POPUP | style, 0, nullptr);
+  p->SetParent(nullptr);
+  return p;
+}
+
+std::unique_ptr<TControl> MakeChild(TControl* parent, int width, int height, int align,
+                                    DWORD style = WS_VISIBLE) {
+  auto c = std::make_unique<TControl>(LoggingClass(), "", "", 0, 0, width, height, WS_CHILD | style,
+                                      0, nullptr);
+  c->SetParent(parent);
+  c->Align = align;
+  return c;
+}
+
+TEST(Control, ConstructionStoresFieldsAndCreatesNoWindow) {
+  TControl parent("STATIC", "", "", 0, 0, 0, 0, 0, 0, nullptr);
+  TControl shown("BUTTON", "Button", "OK", 1, 2, 3, 4, WS_VISIBLE | WS_CHILD, WS_EX_CLIENTEDGE,
+                 &parent);
+  TControl hidden("BUTTON", "", "", 0, 0, 0, 0, WS_CHILD, 0, nullptr);
+  EXPECT_TRUE(shown.GetVisible());
+  EXPECT_FALSE(hidden.GetVisible());
+  EXPECT_TRUE(shown.GetEnabled());
+  EXPECT_TRUE(hidden.GetEnabled());
+  EXPECT_EQ(shown.GetHandle(), nullptr);
+  EXPECT_EQ(shown.GetParent(), &parent);
+  EXPECT_EQ(parent.GetChildCount(), 0);  // listed only once a window exists
+  EXPECT_EQ(shown.ParentHandle, nullptr);
+  EXPECT_EQ(shown.GetClassName(), "BUTTON");
+  EXPECT_EQ(shown.GetBaseClassName(), "Button");
+  EXPECT_EQ(shown.GetExStyle(), DWORD(WS_EX_CLIENTEDGE));
+  EXPECT_EQ(shown.GetText(), "OK");
+  EXPECT_EQ(shown.GetLeft() + shown.GetTop() + shown.GetWidth() + shown.GetHeight(), 10);
+  shown.SetClassName("EDIT");  // read-only
+  EXPECT_EQ(shown.GetClassName(), "BUTTON");
+  EXPECT_EQ(shown.Self(), &shown);
+}
+
+TEST(Control, WrapsAnExistingWindow) {
+  HWND top = fwtest::MakeWindow(nullptr, WS_POPUP | WS_VISIBLE);
+  MoveWindow(top, 100, 50, 300, 200, TRUE);
+  HWND w = CreateWindowExA(WS_EX_CLIENTEDGE, "STATIC", "  padded text \t", WS_CHILD | WS_VISIBLE,
+                           10, 20, 30, 40, top, reinterpret_cast<HMENU>(77), nullptr, nullptr);
+  EnableWindow(w, FALSE);
+  TControl c(w);
+  EXPECT_EQ(c.GetHandle(), w);
+  EXPECT_EQ(c.ClassName, "Static");
+  EXPECT_EQ(c.Text, "padded text");
+  EXPECT_EQ(c.ControlId, 77);
+  EXPECT_TRUE(c.Style & WS_CHILD);
+  EXPECT_TRUE(c.ExStyle & WS_EX_CLIENTEDGE);
+  EXPECT_EQ(c.Width, 30);
+  EXPECT_EQ(c.Height, 40);
+  EXPECT_EQ(c.Left, 10);  // in the parent's client area, as MoveWindow takes it
+  EXPECT_EQ(c.Top, 20);
+  EXPECT_FALSE(c.Enabled);
+  EXPECT_TRUE(c.Visible);
+  EXPECT_EQ(c.BaseClassName, "");
+  EXPECT_EQ(c.Parent, nullptr);
+
+  TControl none(static_cast<HWND>(nullptr));
+  EXPECT_EQ(none.ClassName, "");
+  EXPECT_FALSE(none.Enabled);
+  EXPECT_FALSE(none.Visible);
+  DestroyWindow(top);
+}
+
+TEST(Control, StyleSettersSkipEqualValuesAndUseFrameChangedFlags) {
+  auto p = MakeParent();
+  auto c = MakeChild(p.get(), 50, 20, AlignNone, 0);  // hidden
+  HWND h = c->GetHandle();
+  struct {
+    bool visible;
+    UINT flags;
+  } cases[] = {{false, 0x237}, {true, 0x277}};
+  for (const auto& k : cases) {
+    c->SetVisible(k.visible);
+    Log().clear();
+    c->SetStyle(c->Style);  // unchanged: no call at all
+    c->SetExStyle(c->ExStyle);
+    EXPECT_TRUE(Log().empty());
+    c->SetStyle(c->Style ^ WS_BORDER);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & WS_BORDER, c->Style & WS_BORDER);
+    ASSERT_EQ(fwtest::CountMessages(h, WM_WINDOWPOSCHANGING), 1u);
+    for (const auto& m : Log())
+      if (m.message == WM_WINDOWPOSCHANGING) {
+        EXPECT_EQ(m.swpFlags & 0x27F, k.flags);
+      }
+    Log().clear();
+    c->SetExStyle(c->ExStyle ^ WS_EX_CLIENTEDGE);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE,
+              c->ExStyle & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(fwtest::CountMessages(h, WM_WINDOWPOSCHANGING), 1u);
+  }
+  // The getters read the window back.
+  SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) | WS_TABSTOP);
+  EXPECT_TRUE(c->GetStyle() & WS_TABSTOP);
+}
+
+TEST(Control, TextPositionAndStateReachTheWindow) {
+  auto p = MakeParent();
+  auto c = MakeChild(p.get(), 50, 20, AlignNone);
+  HWND h = c->GetHandle();
+  c->SetText("Hello");
+  char buf[32];
+  GetWindowTextA(h, buf, sizeof buf);
+  EXPECT_STREQ(buf, "Hello");
+  SetWindowTextA(h, "World!");
+  std::string text = c->GetText();
+  EXPECT_EQ(text, "World!");
+  EXPECT_EQ(text.size(), 6u);  // no terminating NUL inside
+
+  c->Top = 7;
+  c->Width = 60;
+  c->Height = 25;
+  c->SetLeft(5);  // one move with all four stored values
+  RECT r = WindowRectInParent(h);
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.top, 7);
+  EXPECT_EQ(r.right - r.left, 60);
+  EXPECT_EQ(r.bottom - r.top, 25);
+  MoveWindow(h, 1, 1, 10, 10, TRUE);
+  EXPECT_EQ(c->GetLeft(), 5);  // never read back
+  EXPECT_EQ(c->GetWidth(), 60);
+
+  c->SetEnabled(FALSE);
+  EXPECT_FALSE(IsWindowEnabled(h));
+  c->SetVisible(FALSE);
+  EXPECT_FALSE(IsWindowVisible(h));
+  c->SetVisible(TRUE);
+  EXPECT_TRUE(IsWindowVisible(h));
+  // Inside a hidden parent a shown child reads, and is stored, as hidden.
+  ShowWindow(p->GetHandle(), SW_HIDE);
+  EXPECT_FALSE(c->GetVisible());
+  EXPECT_FALSE(c->Visible);
+}
+
+TEST(Control, ClientSizeIsCachedWhileTheWindowLives) {
+  auto p = MakeParent(120, 80);
+  EXPECT_EQ(p->GetClientWidth(), 120);
+  EXPECT_EQ(p->GetClientHeight(), 80);
+  p->DestroyHandle();
+  EXPECT_EQ(p->GetHandle(), nullptr);
+  EXPECT_EQ(p->GetClientWidth(), 120);
+  TControl fresh(LoggingClass(), "", "", 0, 0, 10, 10, 0, 0, nullptr);
+  EXPECT_EQ(fresh.GetClientWidth(), 0);
+}
+
+TEST(Control, ChildrenListOperations) {
+  TControl p("", "", "", 0, 0, 0, 0, 0, 0, nullptr);
+  TControl a("", "", "", 0, 0, 0, 0, 0, 0, nullptr), b("", "", "", 0, 0, 0, 0, 0, 0, nullptr),
+      c("", "", "", 0, 0, 0, 0, 0, 0, nullptr);
+  p.InsertChild(0, &a);  // an empty list takes no insertion
+  EXPECT_EQ(p.ChildCount, 0);
+  p.AddChild(&a);
+  p.AddChild(&a);
+  EXPECT_EQ(p.ChildCount, 1);
+  p.AddChild(&b);
+  p.InsertChild(2, &c);  // at ChildCount: nothing
+  EXPECT_EQ(p.ChildCount, 2);
+  p.InsertChild(0, &c);
+  ASSERT_EQ(p.ChildCount, 3);
+  EXPECT_EQ(p.GetChild(0), &c);
+  EXPECT_EQ(p.GetChild(1), &a);
+  EXPECT_EQ(p.GetChild(2), &b);
+  EXPECT_EQ(p.GetChild(3), nullptr);
+  EXPECT_EQ(p.GetChild(-1), nullptr);
+  EXPECT_EQ(p.IndexOfChild(&b), 2);
+  p.InsertChild(1, &b);  // already listed
+  EXPECT_EQ(p.ChildCount, 3);
+  p.RemoveChild(&a);
+  EXPECT_EQ(p.IndexOfChild(&a), -1);
+  EXPECT_EQ(p.IndexOfChild(&b), 1);
+  p.RemoveChild(&a);
+  p.RemoveChild(&c);
+  p.RemoveChild(&b);
+  EXPECT_EQ(p.ChildCount, 0);
+  EXPECT_EQ(p.Children.capacity(), 0u);  // an empty list keeps no storage
+}
+
+TEST(Control, ColorRebuildsTheBrushAndDeletesTheOldOne) {
+  auto p = MakeParent();
+  EXPECT_EQ(p->GetColor(), 0u);
+  p->SetColor(RGB(1, 2, 3));
+  HBRUSH first = p->GetBrush();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(p->GetColor(), RGB(1, 2, 3));
+  p->SetColor(RGB(1, 2, 3));  // rebuilt even when unchanged
+  EXPECT_NE(p->GetBrush(), first);
+  EXPECT_EQ(GetObjectType(first), 0u);
+  HBRUSH mine = CreateSolidBrush(RGB(9, 9, 9));
+  p->SetBrush(mine);
+  EXPECT_EQ(p->GetColor(), RGB(9, 9, 9));
+  HBRUSH owned = p->GetBrush();
+  p.reset();
+  EXPECT_EQ(GetObjectType(owned), 0u);  // the control owned it
+}
+
+TEST(Control, IgnoreMouseReachesTheWholeSubtree) {
+  auto p = MakeParent();
+  auto a = MakeChild(p.get(), 10, 10, AlignNone);
+  auto b = MakeChild(a.get(), 10, 10, AlignNone);
+  auto c = MakeChild(b.get(), 10, 10, AlignNone);
+  auto d = MakeChild(p.get(), 10, 10, AlignNone);
+  p->SetIgnoreMouse(TRUE);
+  for (TControl* x : {p.get(), a.get(), b.get(), c.get(), d.get()}) EXPECT_TRUE(x->IgnoreMouse);
+  a->SetIgnoreMouse(FALSE);
+  EXPECT_FALSE(c->IgnoreMouse);
+  EXPECT_TRUE(d->IgnoreMouse);
+}
+
+TEST(Control, ParentWithoutClassNameCreatesNothing) {
+  auto p = MakeParent();
+  TControl ghost("", "", "", 0, 0, 10, 10, WS_CHILD, 0, nullptr);
+  ghost.SetParent(p.get());
+  EXPECT_EQ(ghost.GetHandle(), nullptr);
+  EXPECT_EQ(ghost.HintWindow, nullptr);
+  EXPECT_EQ(p->ChildCount, 0);
+}
+
+TEST(CreateHandle, IdentifiersCountThePrecedingChildren) {
+  auto p = MakeParent();
+  EXPECT_EQ(p->ControlId, 1001);  // no parent
+  EXPECT_EQ(GetWindowLongA(p->GetHandle(), GWL_ID), 1001);
+  auto a = MakeChild(p.get(), 10, 10, AlignNone);
+  auto b = MakeChild(p.get(), 10, 10, AlignNone);
+  TControl preset(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD, 0, nullptr);
+  preset.ControlId = 42;
+  preset.SetParent(p.get());
+  EXPECT_EQ(GetWindowLongA(a->GetHandle(), GWL_ID), 1001);
+  EXPECT_EQ(GetWindowLongA(b->GetHandle(), GWL_ID), 1002);
+  EXPECT_EQ(GetWindowLongA(preset.GetHandle(), GWL_ID), 42);
+  b->RecreateHandle();  // a new window keeps its identifier
+  EXPECT_EQ(GetWindowLongA(b->GetHandle(), GWL_ID), 1002);
+}
+
+TControl* g_creating_seen = nullptr;
+HMENU g_create_menu = nullptr;
+CLIENTCREATESTRUCT g_create_mdi = {};
+
+void NoteCreation(HWND, UINT m, WPARAM, LPARAM l) {
+  if (m != WM_NCCREATE) return;
+  auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
+  g_creating_seen = CreatingControl;
+  g_create_menu = cs->hMenu;
+  g_create_mdi = cs->lpCreateParams ? *static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams)
+                                    : CLIENTCREATESTRUCT{};
+}
+
+TEST(CreateHandle, TellsTheWindowAndClearsCreatingControl) {
+  auto p = MakeParent();
+  fwtest::OnMessage = NoteCreation;
+  Log().clear();
+  TControl c(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD, 0, nullptr);  // hidden
+  c.SetParent(p.get());
+  fwtest::OnMessage = nullptr;
+  EXPECT_EQ(g_creating_seen, &c);
+  EXPECT_EQ(CreatingControl, nullptr);
+  EXPECT_EQ(g_create_menu, nullptr);
+  EXPECT_EQ(fwtest::CountMessages(c.GetHandle(), FM_CREATED), 1u);
+  EXPECT_FALSE(IsWindowVisible(c.GetHandle()));
+  EXPECT_NE(c.HintWindow, nullptr);  // laid out and hinted all the same
+  EXPECT_EQ(p->IndexOfChild(&c), 0);
+}
+
+TEST(CreateHandle, MdiClientGetsItsCreationData) {
+  auto frame = MakeParent(300, 200);
+  for (const char* base : {"MDICLIENT", "mdiClient"}) {
+    fwtest::OnMessage = NoteCreation;
+    g_create_mdi = {};
+    TControl c(LoggingClass(), base, "", 0, 0, 100, 100, WS_CHILD | WS_VISIBLE, 0, nullptr);
+    c.SetParent(frame.get());
+    fwtest::OnMessage = nullptr;
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(g_create_menu), 0xCACu) << base;
+    EXPECT_EQ(g_create_mdi.idFirstChild, 0xFF00u) << base;
+    EXPECT_EQ(g_create_mdi.hWindowMenu, nullptr) << base;
+    EXPECT_EQ(GetWindowLongA(c.GetHandle(), GWL_ID), c.ControlId) << base;
+  }
+  // The system's own MDI client accepts what it is given.
+  TControl real("MDICLIENT", "MDICLIENT", "", 0, 0, 100, 100, WS_CHILD | WS_VISIBLE, 0, nullptr);
+  real.SetParent(frame.get());
+  ASSERT_NE(real.GetHandle(), nullptr);
+  EXPECT_EQ(GetWindowLongA(real.GetHandle(), GWL_ID), real.ControlId);
+}
+
+struct Placement {
+  int left, top, width, height;
+};
+
+void ExpectPlaced(TControl* c, Placement want, const char* what) {
+  EXPECT_EQ(c->Left, want.left) << what;
+  EXPECT_EQ(c->Top, want.top) << what;
+  EXPECT_EQ(c->Width, want.width) << what;
+  EXPECT_EQ(c->Height, want.height) << what;
+  if (!c->GetHandle()) return;
+  RECT r = WindowRectInParent(c->GetHandle());
+  EXPECT_EQ(r.left, want.left) << what;
+  EXPECT_EQ(r.top, want.top) << what;
+  EXPECT_EQ(r.right - r.left, want.width) << what;
+  EXPECT_EQ(r.bottom - r.top, want.height) << what;
+}
+
+TEST(Realign, RowsColumnsAndClient) {
+  auto p = MakeParent(200, 100);
+  auto top1 = MakeChild(p.get(), 10, 20, AlignTop);
+  auto top2 = MakeChild(p.get(), 10, 30, AlignTop);
+  auto left = MakeChild(p.get(), 40, 5, AlignLeft);
+  auto bottom = MakeChild(p.get(), 10, 15, AlignBottom);
+  auto rightA = MakeChild(p.get(), 10, 5, AlignRight);
+  auto rightB = MakeChild(p.get(), 20, 5, AlignRight);
+  auto client1 = MakeChild(p.get(), 1, 1, AlignClient);
+  auto client2 = MakeChild(p.get(), 1, 1, AlignClient);
+  auto none = MakeChild(p.get(), 7, 7, AlignNone);
+  auto odd = MakeChild(p.get(), 8, 8, 9);  // unknown modes stay put
+  p->Realign();
+  ExpectPlaced(top1.get(), {0, 0, 200, 20}, "first top");
+  ExpectPlaced(top2.get(), {0, 20, 200, 30}, "second top");
+  ExpectPlaced(bottom.get(), {0, 85, 200, 15}, "bottom");
+  ExpectPlaced(left.get(), {0, 50, 40, 35}, "left");
+  ExpectPlaced(rightB.get(), {180, 50, 20, 35}, "last right at the edge");
+  ExpectPlaced(rightA.get(), {170, 50, 10, 35}, "first right");
+  ExpectPlaced(client1.get(), {40, 50, 130, 35}, "client");
+  ExpectPlaced(client2.get(), {40, 50, 130, 35}, "second client, same place");
+  ExpectPlaced(none.get(), {0, 0, 7, 7}, "none");
+  ExpectPlaced(odd.get(), {0, 0, 8, 8}, "unknown");
+}
+
+TEST(Realign, HiddenChildrenTakeNoSpace) {
+  auto p = MakeParent(200, 100);
+  auto hidden = MakeChild(p.get(), 10, 20, AlignTop, 0);
+  auto shown = MakeChild(p.get(), 10, 30, AlignTop);
+  hidden->Left = 3;
+  p->Realign();
+  ExpectPlaced(shown.get(), {0, 0, 200, 30}, "takes the hidden one's place");
+  EXPECT_EQ(hidden->Left, 3);  // keeps its fields
+  // Children of a hidden parent window read as hidden: nothing moves.
+  ShowWindow(p->GetHandle(), SW_HIDE);
+  shown->Top = 66;
+  p->Realign();
+  EXPECT_EQ(shown->Top, 66);
+}
+
+TEST(Realign, OverfullAreaIsNotClamped) {
+  auto p = MakeParent(100, 50);
+  auto t = MakeChild(p.get(), 10, 40, AlignTop);
+  auto b = MakeChild(p.get(), 10, 30, AlignBottom);
+  auto c = MakeChild(p.get(), 10, 10, AlignClient);
+  p->Realign();
+  EXPECT_EQ(c->Top, 40);
+  EXPECT_EQ(c->Height, -20);
+}
+
+TEST(Realign, WithoutWindowsTheFieldsAreLaidOut) {
+  TControl p("", "", "", 0, 0, 0, 0, 0, 0, nullptr);
+  TControl c("", "", "", 0, 0, 30, 10, WS_VISIBLE, 0, nullptr);
+  p.AddChild(&c);
+  c.SetParent(&p);        // no class: stays without a window
+  c.SetAlign(AlignLeft);  // realigns the parent
+  EXPECT_EQ(c.Left, 0);
+  EXPECT_EQ(c.Height, 0);  // the parent's cached client height
+  EXPECT_EQ(c.Width, 30);
+}
+
+TEST(Realign, TabControlInsetsTheDisplayArea) {
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_TAB_CLASSES};
+  InitCommonControlsEx(&icc);
+  auto top = MakeParent(300, 200);
+  TControl tab(WC_TABCONTROLA, "SysTabControl32", "", 0, 0, 200, 150, WS_CHILD | WS_VISIBLE, 0,
+               nullptr);
+  tab.SetParent(top.get());
+  ASSERT_NE(tab.GetHandle(), nullptr);
+  TCITEMA item = {};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<char*>("Page");
+  SendMessageA(tab.GetHandle(), TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  RECT ir = {};
+  SendMessageA(tab.GetHandle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&ir));
+  ASSERT_GT(ir.bottom, 0);
+  auto t = MakeChild(&tab, 10, 10, AlignTop);
+  auto c = MakeChild(&tab, 10, 10, AlignClient);
+  tab.SetBaseClassName("ignored");
+  tab.BaseClassName = "systabcontrol32";  // compared without regard to case
+  tab.Realign();
+  int w = tab.GetClientWidth(), h = tab.GetClientHeight();
+  ExpectPlaced(t.get(), {0, ir.bottom + 2, w, 10}, "top row keeps the full width");
+  ExpectPlaced(c.get(), {4, ir.bottom + 12, w - 10, h - 4 - (ir.bottom + 12)}, "client");
+}
+
+std::string ToolText(HWND tip, TOOLINFOA ti) {
+  char text[256] = {};
+  ti.lpszText = text;
+  SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
+  return text;
+}
+
+TEST(Hint, ToolIsRegisteredAndFollowsTheHint) {
+  auto p = MakeParent();
+  TControl c(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD | WS_VISIBLE, 0, nullptr);
+  c.Hint = "first tip";
+  c.SetParent(p.get());
+  ASSERT_NE(c.HintWindow, nullptr);
+  char cls[64];
+  GetClassNameA(c.HintWindow, cls, sizeof cls);
+  EXPECT_STREQ(cls, TOOLTIPS_CLASSA);
+  // Owned by the control's window, or (for a child) by the top-level window
+  // it sits in: the system then destroys it with that window.
+  EXPECT_EQ(GetWindow(c.HintWindow, GW_OWNER), GetAncestor(c.GetHandle(), GA_ROOT));
+
+  TOOLINFOA ti = {};
+  char buffer[INFOTIPSIZE + 1] = {};
+  ti.cbSize = TTTOOLINFOA_V2_SIZE;
+  ti.hwnd = p->GetHandle();
+  ti.uId = reinterpret_cast<UINT_PTR>(c.GetHandle());
+  ti.lpszText = buffer;
+  ASSERT_TRUE(SendMessageA(c.HintWindow, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)));
+  EXPECT_EQ(ti.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), UINT(TTF_IDISHWND | TTF_SUBCLASS));
+  EXPECT_STREQ(buffer, "first tip");
+  EXPECT_EQ(c.ToolInfo.cbSize, 44u);
+
+  // A longer text, then a shorter one: the old text's buffer is never reused.
+  c.SetHint(std::string(300, 'x'));
+  std::string long_text = ToolText(c.HintWindow, ti);
+  EXPECT_FALSE(long_text.empty());
+  EXPECT_EQ(long_text, std::string(long_text.size(), 'x'));
+  c.SetHint("second");
+  EXPECT_EQ(ToolText(c.HintWindow, ti), "second");
+
+  fwtest::Subclass(c.HintWindow);
+  Log().clear();
+  c.SetShowHint(TRUE);
+  ASSERT_EQ(fwtest::CountMessages(c.HintWindow, TTM_ACTIVATE), 1u);
+  EXPECT_EQ(Log().back().wParam, WPARAM(TRUE));
+
+  HWND old_tip = c.HintWindow;
+  c.CreateHint();  // replaces the tooltip window
+  EXPECT_FALSE(IsWindow(old_tip));
+  EXPECT_TRUE(IsWindow(c.HintWindow));
+}
+
+TEST(Parent, ReparentingMovesTheWindowAndTheListing) {
+  auto a = MakeParent();
+  auto b = MakeParent();
+  auto c = MakeChild(a.get(), 10, 10, AlignNone);
+  c->SetParent(b.get());
+  EXPECT_EQ(GetParent(c->GetHandle()), b->GetHandle());
+  EXPECT_EQ(a->IndexOfChild(c.get()), -1);
+  EXPECT_EQ(b->IndexOfChild(c.get()), 0);
+  c->SetParent(b.get());  // the current parent again: stays listed
+  EXPECT_EQ(b->IndexOfChild(c.get()), 0);
+  c->SetParent(nullptr);  // no parent: the window leaves its parent window too
+  EXPECT_EQ(b->ChildCount, 0);
+  EXPECT_EQ(GetAncestor(c->GetHandle(), GA_PARENT), GetDesktopWindow());
+}
+
+TEST(Parent, AnAncestorCannotBecomeAChild) {
+  auto a = MakeParent();
+  auto b = MakeChild(a.get(), 10, 10, AlignNone);
+  auto c = MakeChild(b.get(), 10, 10, AlignNone);
+  a->SetParent(c.get());
+  a->SetParent(a.get());
+  EXPECT_EQ(a->Parent, nullptr);
+  EXPECT_EQ(c->ChildCount, 0);
+  a->SetIgnoreMouse(TRUE);  // would never end with a cycle
+  EXPECT_TRUE(c->IgnoreMouse);
+}
+
+TEST(Destruction, ReleasesEverythingAndLeavesNoDanglingLinks) {
+  auto p = MakeParent();
+  auto c = MakeChild(p.get(), 10, 10, AlignNone);
+  auto g = MakeChild(c.get(), 10, 10, AlignNone);
+  c->SetColor(RGB(4, 5, 6));
+  HWND window = c->GetHandle(), tip = c->HintWindow;
+  HBRUSH brush = c->GetBrush();
+  c.reset();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsWindow(tip));
+  EXPECT_EQ(GetObjectType(brush), 0u);
+  EXPECT_EQ(p->ChildCount, 0);
+  EXPECT_EQ(g->Parent, nullptr);
+  g.reset();  // its window went with its parent's: no double destroy
+  p->Realign();
+}
+
+TEST(Link, OnlyLivingControlsOfThatWindowCount) {
+  auto c = std::make_unique<TControl>(LoggingClass(8), "", "", 0, 0, 10, 10, WS_POPUP, 0, nullptr);
+  c->SetParent(nullptr);
+  HWND h = c->GetHandle();
+  EXPECT_EQ(ControlFromWindow(h), nullptr);  // nobody linked it
+  SetWindowLongA(h, 4, reinterpret_cast<LONG>(c.get()));
+  EXPECT_EQ(ControlFromWindow(h), c.get());
+  SetWindowLongA(h, 0, reinterpret_cast<LONG>(c.get()));  // not the last four bytes
+  SetWindowLongA(h, 4, 0);
+  EXPECT_EQ(ControlFromWindow(h), nullptr);
+
+  static char forged[256];  // what another process could write there
+  SetWindowLongA(h, 4, reinterpret_cast<LONG>(forged));
+  EXPECT_EQ(ControlFromWindow(h), nullptr);
+
+  auto other = MakeParent();  // living, but not this window's control
+  SetWindowLongA(h, 4, reinterpret_cast<LONG>(other.get()));
+  EXPECT_EQ(ControlFromWindow(h), nullptr);
+
+  HWND plain = fwtest::MakeWindow();  // no extra bytes at all
+  EXPECT_EQ(ControlFromWindow(plain), nullptr);
+  DestroyWindow(plain);
+
+  HWND keep = CreateWindowExA(0, LoggingClass(4), "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                              nullptr, nullptr);
+  c->Handle = keep;
+  SetWindowLongA(keep, 0, reinterpret_cast<LONG>(c.get()));
+  EXPECT_EQ(ControlFromWindow(keep), c.get());
+  c.reset();
+  EXPECT_EQ(ControlFromWindow(keep), nullptr);  // destroyed records never count
+  EXPECT_FALSE(IsLivingControl(other.get() + 1));
+}
+
+TEST(ZOrder, BringToFrontRemembersThePlaceAndRestoreUsesIt) {
+  auto p = MakeParent();
+  auto a = MakeChild(p.get(), 10, 10, AlignNone);
+  auto b = MakeChild(p.get(), 10, 10, AlignNone);
+  auto c = MakeChild(p.get(), 10, 10, AlignNone);
+  b->BringToFront();
+  EXPECT_EQ(b->ZOrderIndex, 1);
+  EXPECT_EQ(GetWindow(p->GetHandle(), GW_CHILD), b->GetHandle());
+  c->ZOrderIndex = 1;  // goes just below the child listed at index 1
+  c->RestoreZOrder();
+  EXPECT_EQ(GetWindow(b->GetHandle(), GW_HWNDNEXT), c->GetHandle());
+  a->ZOrderIndex = 0;  // nothing to restore
+  HWND before = GetWindow(a->GetHandle(), GW_HWNDPREV);
+  a->RestoreZOrder();
+  EXPECT_EQ(GetWindow(a->GetHandle(), GW_HWNDPREV), before);
+}
+
+TEST(Control, PointConversions) {
+  auto p = MakeParent();
+  MoveWindow(p->GetHandle(), 30, 40, 200, 100, TRUE);
+  POINT pt = {1, 2};
+  p->ClientToScreen(&pt);
+  EXPECT_EQ(pt.x, 31);
+  EXPECT_EQ(pt.y, 42);
+  p->ScreenToClient(&pt);
+  EXPECT_EQ(pt.x, 1);
+  TControl none("", "", "", 0, 0, 0, 0, 0, 0, nullptr);
+  none.ClientToScreen(&pt);
+  EXPECT_EQ(pt.x, 1);
+}
+
+}  // namespace

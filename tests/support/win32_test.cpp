@@ -1,0 +1,139 @@
+#include "support/win32_test.h"
+
+#include <cstdio>
+#include <map>
+
+namespace fwtest {
+namespace {
+
+std::map<HWND, WNDPROC>& OriginalProcs() {
+  static std::map<HWND, WNDPROC> procs;
+  return procs;
+}
+
+LRESULT CALLBACK LoggingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  UINT flags = m == WM_WINDOWPOSCHANGING ? reinterpret_cast<WINDOWPOS*>(l)->flags : 0;
+  Log().push_back({h, m, w, l, flags});
+  WNDPROC original = OriginalProcs()[h];
+  return CallWindowProcA(original, h, m, w, l);
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcA(h, m, w, l);
+}
+
+LRESULT CALLBACK LoggingClassProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (OnMessage) OnMessage(h, m, w, l);
+  UINT flags = m == WM_WINDOWPOSCHANGING ? reinterpret_cast<WINDOWPOS*>(l)->flags : 0;
+  Log().push_back({h, m, w, l, flags});
+  return DefWindowProcA(h, m, w, l);
+}
+
+const char* RegisterNamed(char (&name)[32], const char* prefix, int extraBytes, WNDPROC proc) {
+  if (!name[0]) {
+    snprintf(name, sizeof name, "%s%d", prefix, extraBytes);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = name;
+    wc.cbWndExtra = extraBytes;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    RegisterClassA(&wc);
+  }
+  return name;
+}
+
+int Slot(int extraBytes) {
+  return extraBytes >= 0 && extraBytes < 32 && extraBytes % 4 == 0 ? extraBytes / 4 : 0;
+}
+
+const char* PlainClass(int extraBytes) {
+  static char names[8][32];
+  return RegisterNamed(names[Slot(extraBytes)], "FwTestWindow", Slot(extraBytes) * 4, PlainProc);
+}
+
+}  // namespace
+
+void (*OnMessage)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+
+const char* LoggingClass(int extraBytes) {
+  static char names[8][32];
+  return RegisterNamed(names[Slot(extraBytes)], "FwLogWindow", Slot(extraBytes) * 4,
+                       LoggingClassProc);
+}
+
+std::vector<LoggedMessage>& Log() {
+  static std::vector<LoggedMessage> log;
+  return log;
+}
+
+void Subclass(HWND window) {
+  OriginalProcs()[window] = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LoggingProc)));
+}
+
+size_t CountMessages(HWND window, UINT message) {
+  size_t n = 0;
+  for (const LoggedMessage& m : Log())
+    if (m.window == window && m.message == message) ++n;
+  return n;
+}
+
+HWND MakeWindow(HWND parent, DWORD style, int extraBytes) {
+  return CreateWindowExA(0, PlainClass(extraBytes), "", style, 0, 0, 300, 200, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+DWORD RunProcess(const std::string& commandLine, DWORD timeoutMs) {
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::string line = commandLine;
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return ~0u;
+  DWORD status = ~0u;
+  if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
+    GetExitCodeProcess(pi.hProcess, &status);
+  else
+    TerminateProcess(pi.hProcess, 99);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return status;
+}
+
+std::string HelperPath(const char* name) {
+  return std::string(FORMWORK_TEST_HELPERS) + "/" + name + ".exe";
+}
+
+std::string TempDir() {
+  char dir[MAX_PATH];
+  DWORD n = GetTempPathA(sizeof dir, dir);
+  std::string path(dir, n);
+  char unique[64];
+  snprintf(unique, sizeof unique, "fwtest-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+  path += unique;
+  CreateDirectoryA(path.c_str(), nullptr);
+  return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::string data;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return data;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  fclose(f);
+  return data;
+}
+
+}  // namespace fwtest

@@ -1,0 +1,42 @@
+// Small fixtures for tests that drive real windows: a test window class, a
+// message log fed by subclassing, and child processes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace fwtest {
+
+struct LoggedMessage {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  UINT swpFlags;  // WINDOWPOS.flags for WM_WINDOWPOSCHANGING, else 0
+};
+
+// Every message that reaches a subclassed window, in order.
+std::vector<LoggedMessage>& Log();
+void Subclass(HWND window);
+size_t CountMessages(HWND window, UINT message);
+
+// A class the tests register whose windows log every message they get (and
+// call OnMessage first, when set), with extraBytes of extra window memory.
+const char* LoggingClass(int extraBytes = 0);
+extern void (*OnMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A top-level or child window of a plain class the tests register; extraBytes
+// sizes its extra window memory.
+HWND MakeWindow(HWND parent = nullptr, DWORD style = WS_OVERLAPPEDWINDOW, int extraBytes = 0);
+
+void PumpMessages();
+
+// Runs a program and returns its exit status (or ~0u when it did not start).
+DWORD RunProcess(const std::string& commandLine, DWORD timeoutMs = 20000);
+std::string HelperPath(const char* name);
+std::string TempDir();
+std::string ReadFile(const std::string& path);
+
+}  // namespace fwtest
