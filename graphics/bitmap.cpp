@@ -385,18 +385,31 @@ void TBitmap::BuildMask(HDC Reference) {
   HGDIOBJ oldImage = SelectObject(image, Handle);
   HGDIOBJ oldMask = SelectObject(masks, mask);
   SetTextColor(image, 0);
-  // A build before this one blackened the pixels of its colour; XORing its
+  // A monochrome image copies into the mask bit for bit, with no colour
+  // matching, so its mask is the image itself or its inverse; matching it
+  // like a colour image would give a mask equal to the image and XOR it away.
+  const bool mono = bm.bmBitsPixel == 1;
+  // A build before this one blackened the pixels of its colour; ORing its
   // mask back in restores them, so the bitmap again has every pixel it came
   // with and a build for any colour finds them all.
-  if (MaskApplied && MaskImage == Handle && MaskHandle) {
+  if (MaskApplied && MaskImage == Handle && MaskHandle && (!mono || MaskColor == kWhite)) {
     SelectObject(masks, MaskHandle);
     SetBkColor(image, MaskColor);
-    BitBlt(image, 0, 0, bm.bmWidth, bm.bmHeight, masks, 0, 0, SRCINVERT);
+    BitBlt(image, 0, 0, bm.bmWidth, bm.bmHeight, masks, 0, 0, SRCPAINT);
     SelectObject(masks, mask);
   }
   SetBkColor(image, TransparentColor);
-  BitBlt(masks, 0, 0, bm.bmWidth, bm.bmHeight, image, 0, 0, SRCCOPY);
-  BitBlt(image, 0, 0, bm.bmWidth, bm.bmHeight, masks, 0, 0, SRCINVERT);
+  if (!mono)
+    BitBlt(masks, 0, 0, bm.bmWidth, bm.bmHeight, image, 0, 0, SRCCOPY);
+  else if (TransparentColor == kWhite || TransparentColor == 0)
+    BitBlt(masks, 0, 0, bm.bmWidth, bm.bmHeight, image, 0, 0,
+           TransparentColor ? SRCCOPY : NOTSRCCOPY);
+  else
+    PatBlt(masks, 0, 0, bm.bmWidth, bm.bmHeight, BLACKNESS);
+  // Image AND NOT mask: the masked pixels turn black, the rest stay. For a
+  // colour image this is the same as XORing in the mask coloured with the
+  // transparent colour; unlike the XOR it also holds for a monochrome one.
+  BitBlt(image, 0, 0, bm.bmWidth, bm.bmHeight, masks, 0, 0, 0x00220326);
   SelectObject(image, oldImage);
   SelectObject(masks, oldMask);
   DeleteDC(image);

@@ -496,3 +496,31 @@ TEST(Bitmap, LoadsDrawsAndCopiesReleaseEverything) {
   DeleteFileA(file.c_str());
   DeleteFileA(TempPath("leak_out.bmp").c_str());
 }
+
+// Monochrome bitmaps (masks handed to image lists, say) copy into a mask bit
+// for bit: the mask must still mark exactly the transparent colour's pixels.
+TEST(Bitmap, MonochromeBitmapsGetATrueMask) {
+  for (bool whiteCorner : {false, true}) {
+    HBITMAP raw = CreateBitmap(8, 4, 1, 1, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, raw);
+    PatBlt(dc, 0, 0, 8, 4, whiteCorner ? BLACKNESS : WHITENESS);
+    PatBlt(dc, 0, 0, 3, 2, whiteCorner ? WHITENESS : BLACKNESS);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    TBitmap b;
+    b.AssignHandle(raw);
+    const Pixels image = ReadBitmap(b.Handle);
+    const Pixels mask = ReadBitmap(b.MaskHandle);
+    EXPECT_EQ(b.GetTransparentColor(), whiteCorner ? RGB(255, 255, 255) : 0u);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool corner = x < 3 && y < 2;
+        EXPECT_EQ(mask.At(x, y), corner ? RGB(255, 255, 255) : 0u)
+            << whiteCorner << " " << x << "," << y;
+        // Black pixels stay black; white ones stay white unless they were the key.
+        EXPECT_EQ(image.At(x, y), corner || whiteCorner ? 0u : RGB(255, 255, 255)) << x << "," << y;
+      }
+    DeleteObject(raw);
+  }
+}
