@@ -1,0 +1,133 @@
+#include "app/platform.h"
+#include "graphics/canvas.h"
+
+#include "controls/control.h"
+#include "graphics/bitmap.h"
+
+TCanvas::TCanvas(TControl* Owner)
+    : Owner(nullptr),
+      DC(nullptr),
+      SavedFont(nullptr),
+      SavedBrush(nullptr),
+      SavedPen(nullptr),
+      Pen(PS_SOLID, 0, 1),
+      Brush(BS_SOLID, GetSysColor(COLOR_WINDOW), 0),
+      UserValue(0) {
+  this->Owner = Owner;
+}
+
+TCanvas::~TCanvas() { Owner = nullptr; }
+
+BOOL TCanvas::BeginDraw() {
+  if (!Owner || !Owner->Handle) return FALSE;
+  DC = GetDC(Owner->Handle);
+  if (!DC) return FALSE;
+  SavedFont = SelectObject(DC, Font.Handle);
+  SavedBrush = SelectObject(DC, Brush.Handle);
+  SavedPen = SelectObject(DC, Pen.Handle);
+  return TRUE;
+}
+
+void TCanvas::EndDraw() {
+  if (!DC || !Owner || !Owner->Handle) return;
+  SelectObject(DC, SavedFont);
+  SelectObject(DC, SavedBrush);
+  SelectObject(DC, SavedPen);
+  ReleaseDC(Owner->Handle, DC);
+}
+
+void TCanvas::MoveTo(int X, int Y) {
+  if (!BeginDraw()) return;
+  MoveToEx(DC, X, Y, nullptr);
+  EndDraw();
+}
+
+void TCanvas::LineTo(int X, int Y) {
+  if (!BeginDraw()) return;
+  ::LineTo(DC, X, Y);
+  EndDraw();
+}
+
+void TCanvas::Line(int X1, int Y1, int X2, int Y2) {
+  if (!BeginDraw()) return;
+  MoveToEx(DC, X1, Y1, nullptr);
+  ::LineTo(DC, X2, Y2);
+  EndDraw();
+}
+
+void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom) {
+  if (!BeginDraw()) return;
+  ::Rectangle(DC, Left, Top, Right, Bottom);
+  EndDraw();
+}
+
+void TCanvas::Rectangle(const RECT& Rect) {
+  Rectangle(Rect.left, Rect.top, Rect.right, Rect.bottom);
+}
+
+void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int CornerWidth,
+                        int CornerHeight) {
+  if (!BeginDraw()) return;
+  ::RoundRect(DC, Left, Top, Right, Bottom, CornerWidth, CornerHeight);
+  EndDraw();
+}
+
+void TCanvas::RoundRect(const RECT& Rect, int CornerWidth, int CornerHeight) {
+  RoundRect(Rect.left, Rect.top, Rect.right, Rect.bottom, CornerWidth, CornerHeight);
+}
+
+void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom) {
+  if (!BeginDraw()) return;
+  ::Ellipse(DC, Left, Top, Right, Bottom);
+  EndDraw();
+}
+
+void TCanvas::Ellipse(const RECT& Rect) { Ellipse(Rect.left, Rect.top, Rect.right, Rect.bottom); }
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text, COLORREF Background) {
+  if (!BeginDraw()) return;
+  const bool clear = Background == CLR_INVALID;
+  if (clear)
+    SetBkMode(DC, TRANSPARENT);
+  else
+    SetBkColor(DC, Background);
+  SetTextColor(DC, Font.Color);
+  ::TextOutA(DC, X, Y, Text.data(), static_cast<int>(Text.size()));
+  if (clear) SetBkMode(DC, OPAQUE);
+  EndDraw();
+}
+
+namespace {
+
+// Metrics with the canvas's font selected, so they describe the text that
+// TextOut draws rather than the context's default font. A window not made
+// yet is measured on the screen's context, which draws nothing.
+TEXTMETRICA Measure(TCanvas* Canvas) {
+  TEXTMETRICA tm = {};
+  if (!Canvas->Owner) return tm;
+  HWND window = Canvas->Owner->Handle;
+  HDC dc = Canvas->DC = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, Canvas->Font.Handle);
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return tm;
+}
+
+}  // namespace
+
+int TCanvas::TextHeight() { return Measure(this).tmHeight; }
+
+int TCanvas::TextWidth() { return Measure(this).tmMaxCharWidth; }
+
+void TCanvas::Draw(int X, int Y, TBitmap& Bitmap) {
+  if (!BeginDraw()) return;
+  Bitmap.Draw(DC, X, Y);
+  EndDraw();
+}
+
+void TCanvas::DrawOpaque(int X, int Y, TBitmap& Bitmap) {
+  if (!BeginDraw()) return;
+  Bitmap.DrawOpaque(DC, X, Y);
+  EndDraw();
+}
