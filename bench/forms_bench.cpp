@@ -1,0 +1,156 @@
+// Form message dispatch, form lifetime and the idle modal loop against the
+// same work done with raw Win32.
+#include "bench/harness.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "forms/form.h"
+
+namespace {
+
+volatile int g_sink = 0;
+
+// The function both sides end up calling for a mouse move.
+void Moved(void*, int x, int y, int keys) { g_sink = g_sink + x + y + keys; }
+void FormMoved(TForm* f, int x, int y, int keys) { Moved(f, x, y, keys); }
+
+LRESULT CALLBACK RawProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_MOUSEMOVE) {
+    if (void* object = reinterpret_cast<void*>(GetWindowLongA(h, 0)))
+      Moved(object, LOWORD(l), HIWORD(l), LOWORD(w));
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+const char* RawClass() {
+  static bool done = false;
+  if (!done) {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = RawProc;
+    wc.cbWndExtra = 4;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "FwBenchRawForm";
+    RegisterClassExA(&wc);
+    done = true;
+  }
+  return "FwBenchRawForm";
+}
+
+constexpr int kSends = 10000;
+
+HWND AddTooltip(HWND w) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, w, nullptr,
+                             instance, nullptr);
+  TOOLINFOA ti = {};
+  ti.cbSize = TTTOOLINFOA_V2_SIZE;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.uId = reinterpret_cast<UINT_PTR>(w);
+  ti.hinst = instance;
+  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+  return tip;
+}
+
+}  // namespace
+
+FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
+  TForm form;
+  form.OnMouseMove = FormMoved;
+  form.SetParent(nullptr);
+  static int object = 0;
+  HWND raw = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
+                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongA(raw, 0, reinterpret_cast<LONG>(&object));
+  // The same window in every respect but its procedure: a form's tooltip
+  // watches its mouse messages, so the raw window gets one too.
+  HWND tip = AddTooltip(raw);
+  BENCHMARK("framework") {
+    for (int i = 0; i < kSends; ++i) SendMessageA(form.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+  };
+  BENCHMARK("raw") {
+    for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+  };
+  DestroyWindow(tip);
+  DestroyWindow(raw);
+}
+
+FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HICON icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_WINLOGO));
+  BENCHMARK("framework") {
+    TForm form;
+    form.SetParent(nullptr);
+    form.SetVisible(TRUE);
+    return form.Handle;
+  };
+  // The same window by hand: a menu bar, a popup menu, a background brush, the
+  // big icon and a tooltip registered for the window.
+  BENCHMARK("raw") {
+    HMENU bar = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    HWND w = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
+                             nullptr, nullptr, instance, nullptr);
+    SetMenu(w, bar);
+    SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    AddTooltip(w);
+    ShowWindow(w, SW_SHOW);
+    UpdateWindow(w);
+    DestroyWindow(w);
+    DestroyMenu(popup);
+    DeleteObject(brush);
+    return w;
+  };
+}
+
+namespace {
+
+double CpuNs() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  auto ns = [](FILETIME t) {
+    return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 100.0;
+  };
+  return ns(kernel) + ns(user);
+}
+
+double WallNs() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return c.QuadPart * 1e9 / f.QuadPart;
+}
+
+TForm* g_idle_form = nullptr;
+void CALLBACK CloseIdleForm(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (g_idle_form) SendMessageA(g_idle_form->Handle, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+// Not a timing: the processor time an idle modal form costs per second of
+// wall time, against a loop that polls the queue without waiting.
+FW_BENCH_CASE("ShowModal idle: CPU ns per wall second (raw: polling loop)", 0) {
+  TForm form;
+  form.SetParent(nullptr);
+  g_idle_form = &form;
+  SetTimer(nullptr, 0, 1000, CloseIdleForm);
+  double cpu0 = CpuNs(), wall0 = WallNs();
+  form.ShowModal();
+  double framework = (CpuNs() - cpu0) / ((WallNs() - wall0) / 1e9);
+
+  MSG msg;
+  cpu0 = CpuNs();
+  wall0 = WallNs();
+  while (WallNs() - wall0 < 1e9)
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  double polling = (CpuNs() - cpu0) / ((WallNs() - wall0) / 1e9);
+  fwbench::Record("ShowModal idle: CPU ns per wall second (raw: polling loop)", framework, polling,
+                  0);
+  g_idle_form = nullptr;
+}

@@ -1,0 +1,152 @@
+// The framework's top-level window: a control with an icon, a cursor, a font,
+// a canvas, a popup menu, a menu bar, modal showing and event slots. All forms
+// share the window class "TForm", whose messages become slot calls.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "controls/control.h"
+#include "graphics/canvas.h"
+#include "graphics/cursor.h"
+#include "graphics/font.h"
+#include "graphics/icon.h"
+#include "menus/menu.h"
+
+// Border kinds, each with the styles its setter applies.
+enum TBorderStyle : int {
+  BorderNone = 0,
+  BorderCaption = 1,
+  BorderDialog = 2,
+  BorderSizeable = 3,
+  BorderSizeToolWindow = 4,
+  BorderToolWindow = 5,
+};
+
+// What closing does; OnClose may change it. Unknown values act as CloseDefault.
+enum TCloseAction : int {
+  CloseNone = 0,
+  CloseDefault = 1,  // hide the form and destroy its window
+  CloseMinimize = 2,
+  CloseHide = 3,  // hide, keep the window
+};
+
+// Mouse buttons as the mouse slots report them.
+enum TMouseButton : int { ButtonLeft = 0, ButtonRight = 1, ButtonMiddle = 2 };
+
+// One message on its way through a form's dispatcher; Result is the answer.
+struct MessageRecord {
+  HWND Window;
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result;
+};
+
+struct TForm;
+using TFormEvent = void (*)(TForm* Sender);
+using TPaintEvent = void (*)(TForm* Sender, HDC DC);
+using TCloseEvent = void (*)(TForm* Sender, int& Action);
+using TTimerEvent = void (*)(TForm* Sender, WPARAM TimerId, LPARAM TimerProc);
+using TScrollEvent = void (*)(TForm* Sender, int Request, int& Position);
+using TMouseButtonEvent = void (*)(TForm* Sender, int Button, int X, int Y, int Keys);
+using TMouseMoveEvent = void (*)(TForm* Sender, int X, int Y, int Keys);
+using TMouseWheelEvent = void (*)(TForm* Sender, int Direction, int X, int Y, int Keys);
+using TKeyPressEvent = void (*)(TForm* Sender, char Key);
+using TKeyEvent = void (*)(TForm* Sender, WORD Key, DWORD KeyCode);
+
+struct TForm : TControl {
+  int WindowState = SW_HIDE;
+  TIcon Icon;
+  TCursor Cursor;
+  TFont Font;
+  BOOL Center = FALSE;
+  int BorderStyle = BorderSizeable;
+  std::string Caption;
+  BOOL Modal = FALSE;
+  BOOL AlphaBlend = FALSE;
+  int AlphaBlendValue = 254;
+  int UserValue = 0;
+  TControl* ActiveControl = nullptr;
+  TCanvas Canvas;
+  TPopupMenu PopupMenu;
+  TMainMenu MainMenu;
+  int ModalResult = 0;
+  TFormEvent Reserved1 = nullptr;
+  TFormEvent OnCreate = nullptr;
+  TPaintEvent OnPaint = nullptr;
+  TCloseEvent OnClose = nullptr;
+  TFormEvent Reserved2 = nullptr;
+  TFormEvent OnActivate = nullptr;
+  TFormEvent OnDeactivate = nullptr;
+  TFormEvent OnResize = nullptr;
+  TFormEvent OnShow = nullptr;
+  TFormEvent OnHide = nullptr;
+  TTimerEvent OnTimer = nullptr;
+  TScrollEvent OnScroll = nullptr;
+  TMouseButtonEvent OnMouseDown = nullptr;
+  TMouseButtonEvent OnMouseUp = nullptr;
+  TMouseMoveEvent OnMouseMove = nullptr;
+  TMouseWheelEvent OnMouseWheel = nullptr;
+  TKeyPressEvent OnKeyPress = nullptr;
+  TKeyEvent OnKeyDown = nullptr;
+  TKeyEvent OnKeyUp = nullptr;
+
+  TForm();
+  ~TForm();
+  // A copy would share the window, the native menus and the slots' target.
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  std::string GetClassName() { return "TForm"; }
+  TControl* GetParent() { return Parent; }
+  void SetParent(TControl* value);
+  HWND GetHandle() { return Handle; }
+  void SetHandle(HWND) {}
+  TIcon& GetIcon() { return Icon; }
+  void SetIcon(const TIcon& value);
+  TCursor& GetCursor() { return Cursor; }
+  void SetCursor(const TCursor& value);
+  std::string GetCaption();
+  void SetCaption(const std::string& value);
+  int GetUserValue() { return UserValue; }
+  void SetUserValue(int value) { UserValue = value; }
+  TControl* GetActiveControl() { return ActiveControl; }
+  void SetActiveControl(TControl* value);
+  BOOL GetCenter() { return Center; }
+  void SetCenter(BOOL value);
+  int GetBorderStyle() { return BorderStyle; }
+  void SetBorderStyle(int value);
+  int GetWindowState() { return WindowState; }
+  void SetWindowState(int value);
+  BOOL GetAlphaBlend() { return AlphaBlend; }
+  void SetAlphaBlend(BOOL value);
+  int GetAlphaBlendValue() { return AlphaBlendValue; }
+  void SetAlphaBlendValue(int value);
+  int GetModalResult() { return ModalResult; }
+  void SetModalResult(int value) { ModalResult = value; }
+
+  TForm* Self() { return this; }
+  TControl* AsControl() { return TControl::Self(); }
+  int ShowModal();
+  void UpdateSystemMenu();
+  void CancelModes(TControl* control);
+  void DisableOtherWindows();
+  void EnableOtherWindows();
+
+  void Dispatch(MessageRecord& message);
+  LRESULT DefaultHandler(MessageRecord& message);
+};
+
+// Registers the form window class under the given name; the forms module
+// registers "TForm" at start-up.
+void RegisterFormClass(const char* className);
+LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// True while the record is a form that has not been destroyed.
+bool IsLivingForm(const TControl* control);
+
+// A form on the heap that the framework handed out: the only kind that the
+// "TForm" window property may have destroyed together with its window.
+TForm* NewForm();

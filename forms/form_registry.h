@@ -1,0 +1,14 @@
+// Which forms are alive, which window each is linked to, and which the
+// framework allocated. Internal to the forms module.
+#pragma once
+
+#include <windows.h>
+
+struct TForm;
+
+void RegisterLivingForm(TForm* form);
+void RegisterHeapForm(TForm* form);
+// Drops every trace of a form that is being destroyed.
+void ForgetForm(TForm* form);
+// The living form whose link this window carries, or null.
+TForm* LinkedForm(HWND window);

@@ -1,0 +1,56 @@
+// Shared by the form tests: a form with a window, and a log of slot calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "support/win32_test.h"
+
+namespace formtest {
+
+inline std::vector<std::string>& Events() {
+  static std::vector<std::string> events;
+  return events;
+}
+
+template <typename... Args>
+void Note(const char* format, Args... args) {
+  char line[128];
+  snprintf(line, sizeof line, format, args...);
+  Events().push_back(line);
+}
+
+struct FormTest : ::testing::Test {
+  TForm form;
+  void SetUp() override {
+    Events().clear();
+    fwtest::Log().clear();
+    form.SetParent(nullptr);
+    ASSERT_NE(form.Handle, nullptr);
+  }
+  LRESULT Send(UINT message, WPARAM w = 0, LPARAM l = 0) {
+    return SendMessageA(form.Handle, message, w, l);
+  }
+};
+
+// Runs fn from a thread timer inside whatever loop is running, once.
+inline void (*g_later)() = nullptr;
+inline void CALLBACK LaterProc(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (auto fn = g_later) {
+    g_later = nullptr;
+    fn();
+  }
+}
+inline void Later(void (*fn)(), UINT ms = 30) {
+  g_later = fn;
+  SetTimer(nullptr, 0, ms, LaterProc);
+}
+
+}  // namespace formtest
