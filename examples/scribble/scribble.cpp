@@ -1,0 +1,213 @@
+#include "examples/scribble/scribble.h"
+
+#include "app/application.h"
+#include "graphics/bitmap.h"
+#include "graphics/pen.h"
+
+const COLORREF kPenColours[kColourCount] = {RGB(0, 0, 0), RGB(220, 0, 0), RGB(0, 160, 0),
+                                            RGB(0, 0, 220)};
+const int kPenWidths[kWidthCount] = {1, 3, 8};
+
+namespace {
+
+const char* const kColourNames[kColourCount] = {"&Black", "&Red", "&Green", "B&lue"};
+const char* const kWidthNames[kWidthCount] = {"&Thin", "&Medium", "T&hick"};
+
+// Slots get only the record that fired them, and a menu item carries nothing
+// of the program's: the one window of the program is reached from here.
+Scribble* g_app = nullptr;
+
+int g_colour = 0;  // indexes of the pen in use
+int g_width = 0;
+
+void OnClear(TMenuItem*) { g_app->Clear(); }
+void OnSave(TMenuItem*) { g_app->Save(); }
+void OnExit(TMenuItem*) { SendMessageA(g_app->Form.Handle, WM_CLOSE, 0, 0); }
+void OnAbout(TMenuItem*) { g_app->ShowAbout(); }
+void OnColour(TMenuItem* item) { g_app->ChoosePen(item->CommandId - CmdColour, g_width); }
+void OnWidth(TMenuItem* item) { g_app->ChoosePen(g_colour, item->CommandId - CmdWidth); }
+
+// Mouse coordinates come as unsigned 16-bit values: while the mouse is
+// captured, a point left of or above the window arrives as 65535 and down.
+int Signed(int coordinate) { return static_cast<short>(coordinate); }
+
+void OnMouseDown(TForm* f, int button, int x, int y, int) {
+  if (button != ButtonLeft) return;
+  SetCapture(f->Handle);  // keep the stroke when the mouse leaves the window
+  g_app->Drawing = true;
+  g_app->Last = {x, y};
+  g_app->Strokes.push_back(TStroke{kPenColours[g_colour], kPenWidths[g_width], {{x, y}}});
+  // A press without a move still leaves a dot.
+  f->Canvas.Line(x, y, x + 1, y);
+}
+
+void OnMouseMove(TForm* f, int x, int y, int) {
+  if (!g_app->Drawing) return;
+  x = Signed(x);
+  y = Signed(y);
+  // The canvas keeps no context between calls, so it has no current
+  // position: every segment is drawn from the point kept here.
+  f->Canvas.Line(g_app->Last.x, g_app->Last.y, x, y);
+  g_app->Last = {x, y};
+  g_app->Strokes.back().Points.push_back({x, y});
+}
+
+void OnMouseUp(TForm* f, int button, int x, int y, int keys) {
+  if (button != ButtonLeft || !g_app->Drawing) return;
+  if (Signed(x) != g_app->Last.x || Signed(y) != g_app->Last.y) OnMouseMove(f, x, y, keys);
+  g_app->Drawing = false;
+  ReleaseCapture();
+}
+
+void OnPaint(TForm*, HDC dc) { DrawStrokes(dc, g_app->Strokes); }
+
+void OnClose(TForm*, int&) { PostQuitMessage(0); }
+
+void Item(TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*)) {
+  item.SetCaption(caption);
+  item.CommandId = id;
+  item.OnClick = click;
+}
+
+// The colour and width entries of one menu; both menus get the same ids.
+void PenEntries(TMenuItem* colours, TMenuItem* widths, bool clickable) {
+  for (int i = 0; i < kColourCount; ++i)
+    Item(colours[i], kColourNames[i], CmdColour + i, clickable ? OnColour : nullptr);
+  for (int i = 0; i < kWidthCount; ++i)
+    Item(widths[i], kWidthNames[i], CmdWidth + i, clickable ? OnWidth : nullptr);
+}
+
+}  // namespace
+
+void DrawStrokes(HDC dc, const std::vector<TStroke>& strokes) {
+  for (const TStroke& s : strokes) {
+    TPen pen(PS_SOLID, s.Color, s.Width);
+    HGDIOBJ old = SelectObject(dc, pen.Handle);
+    const POINT& first = s.Points.front();
+    MoveToEx(dc, first.x, first.y, nullptr);
+    LineTo(dc, first.x + 1, first.y);
+    Polyline(dc, s.Points.data(), static_cast<int>(s.Points.size()));
+    SelectObject(dc, old);
+  }
+}
+
+Scribble::Scribble() { g_app = this; }
+
+Scribble::~Scribble() {
+  if (g_app == this) g_app = nullptr;
+}
+
+void Scribble::Create() {
+  Item(ClearItem, "&Clear", CmdClear, OnClear);
+  Item(SaveItem, "&Save as BMP", CmdSave, OnSave);
+  FileSeparator.SetCaption("-");
+  Item(ExitItem, "E&xit", CmdExit, OnExit);
+  FileMenu.SetCaption("&File");
+  for (TMenuItem* i : {&ClearItem, &SaveItem, &FileSeparator, &ExitItem}) FileMenu.Add(i);
+
+  PenEntries(ColourItems, WidthItems, true);
+  PenSeparator.SetCaption("-");
+  PenMenu.SetCaption("&Pen");
+  for (TMenuItem& i : ColourItems) PenMenu.Add(&i);
+  PenMenu.Add(&PenSeparator);
+  for (TMenuItem& i : WidthItems) PenMenu.Add(&i);
+
+  Item(AboutItem, "&About Scribble...", CmdAbout, OnAbout);
+  HelpMenu.SetCaption("&Help");
+  HelpMenu.Add(&AboutItem);
+
+  // The context menu's own slots never run (see the header): the bar's twins do.
+  PenEntries(PopupColours, PopupWidths, false);
+  PopupSeparator.SetCaption("-");
+  for (TMenuItem& i : PopupColours) Form.PopupMenu.Add(&i);
+  Form.PopupMenu.Add(&PopupSeparator);
+  for (TMenuItem& i : PopupWidths) Form.PopupMenu.Add(&i);
+
+  Form.MainMenu.Add(&FileMenu);
+  Form.MainMenu.Add(&PenMenu);
+  Form.MainMenu.Add(&HelpMenu);
+
+  Form.SetColor(RGB(255, 255, 255));
+  Form.SetWidth(480);
+  Form.SetHeight(360);
+  Form.OnMouseDown = OnMouseDown;
+  Form.OnMouseMove = OnMouseMove;
+  Form.OnMouseUp = OnMouseUp;
+  Form.OnPaint = OnPaint;
+  Form.OnClose = OnClose;
+  Form.SetParent(nullptr);
+  Form.SetCaption("Scribble");
+  Form.SetCenter(TRUE);
+  ChoosePen(0, 0);
+}
+
+void Scribble::ChoosePen(int colour, int width) {
+  g_colour = colour;
+  g_width = width;
+  Form.Canvas.Pen.SetColor(kPenColours[colour]);
+  Form.Canvas.Pen.SetWidth(kPenWidths[width]);
+  // Top-level entries of a context menu keep no check mark: the menu bar's
+  // drop-down shows the choice.
+  for (int i = 0; i < kColourCount; ++i) ColourItems[i].SetChecked(i == colour);
+  for (int i = 0; i < kWidthCount; ++i) WidthItems[i].SetChecked(i == width);
+}
+
+void Scribble::Clear() {
+  Strokes.clear();
+  Form.Invalidate();
+}
+
+void Scribble::Save() {
+  const int w = Form.GetClientWidth(), h = Form.GetClientHeight();
+  HDC screen = GetDC(nullptr);
+  HBITMAP image = CreateCompatibleBitmap(screen, w, h);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, image);
+  RECT all = {0, 0, w, h};
+  FillRect(dc, &all, Form.Brush);
+  DrawStrokes(dc, Strokes);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+
+  TBitmap bitmap;
+  bitmap.AssignHandle(image);  // a copy of its own
+  DeleteObject(image);
+  // Every bitmap that arrives gets a mask for the colour of its corner, and
+  // the pixels of that colour (the white paper) are blackened for
+  // transparent drawing. A mask for a colour the drawing never uses puts
+  // them back before the file is written.
+  bitmap.SetTransparentColor(RGB(1, 2, 3));
+  bitmap.BuildMask(nullptr);
+  bitmap.SaveToFile(FileName);
+  Form.SetCaption("Scribble - " + FileName);
+}
+
+void Scribble::ShowAbout() {
+  TForm about;
+  about.SetBorderStyle(BorderDialog);
+  about.SetWidth(260);
+  about.SetHeight(130);
+  about.SetParent(&Form);  // owned by the main window
+  about.SetCaption("About Scribble");
+  about.SetCenter(TRUE);
+  TControl text("STATIC", "STATIC", "Scribble, a Formwork example.", 20, 16, 220, 20,
+                WS_CHILD | WS_VISIBLE, 0, nullptr);
+  text.SetParent(&about);
+  TControl ok("BUTTON", "BUTTON", "OK", 90, 50, 75, 25, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0,
+              nullptr);
+  ok.SetParent(&about);
+  // The button rule ends ShowModal with the value of this window property.
+  SetPropA(ok.Handle, "ModalResult", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(IDOK)));
+  AboutResult = about.ShowModal();
+}
+
+int RunScribble(const std::string& fileName) {
+  Scribble app;
+  if (!fileName.empty()) app.FileName = fileName;
+  app.Create();
+  Application.SetMainWindow(app.Form.Handle);
+  app.Form.SetVisible(TRUE);
+  Application.Run();
+  return 0;
+}

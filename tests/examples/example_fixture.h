@@ -1,0 +1,68 @@
+// Shared by the example tests: what a user does to a window (menu commands,
+// mouse drags) and what the tests read back (pixels, BMP files).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "support/win32_test.h"
+
+namespace extest {
+
+// A menu command, as choosing the entry sends it.
+inline void Command(HWND window, int id) {
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  fwtest::PumpMessages();
+}
+
+// A left-button drag through the points, in client coordinates.
+inline void Drag(HWND window, const POINT* points, int count) {
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(points[0].x, points[0].y));
+  for (int i = 1; i < count; ++i)
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(points[i].x, points[i].y));
+  SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(points[count - 1].x, points[count - 1].y));
+}
+
+inline COLORREF WindowPixel(HWND window, int x, int y) {
+  HDC dc = GetDC(window);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return c;
+}
+
+// Repaints the whole window now, erasing first.
+inline void Repaint(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+inline std::string WindowText(HWND window) {
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// A 24-bit bottom-up BMP file as SaveToFile writes it.
+struct Bmp {
+  std::string Data;
+  int32_t Width = 0, Height = 0;
+  bool Valid = false;
+  explicit Bmp(const std::string& path) : Data(fwtest::ReadFile(path)) {
+    if (Data.size() < 54 || Data[0] != 'B' || Data[1] != 'M') return;
+    uint16_t bits;
+    memcpy(&Width, &Data[18], 4);
+    memcpy(&Height, &Data[22], 4);
+    memcpy(&bits, &Data[28], 2);
+    Valid = bits == 24 && Data.size() >= 54 + size_t(Stride()) * Height;
+  }
+  int Stride() const { return (Width * 3 + 3) & ~3; }
+  COLORREF Pixel(int x, int y) const {
+    const auto* p =
+        reinterpret_cast<const unsigned char*>(&Data[54 + (Height - 1 - y) * Stride() + x * 3]);
+    return RGB(p[2], p[1], p[0]);
+  }
+};
+
+}  // namespace extest
