@@ -1,0 +1,147 @@
+#include "examples/lines/lines.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/application.h"
+
+namespace {
+
+Lines* g_app = nullptr;  // what the slots work on
+
+void OnSave(TMenuItem*) { g_app->Save(); }
+void OnReload(TMenuItem*) { g_app->Load(); }
+void OnQuit(TMenuItem*) { SendMessageA(g_app->Form.Handle, WM_CLOSE, 0, 0); }
+void OnSort(TMenuItem*) { g_app->Sort(); }
+void OnReverse(TMenuItem*) { g_app->Reverse(); }
+void OnDropBlank(TMenuItem*) { g_app->DropBlank(); }
+void OnDropDuplicates(TMenuItem*) { g_app->DropDuplicates(); }
+
+void OnClose(TForm*, int&) { PostQuitMessage(0); }
+
+void OnPaint(TForm* f, HDC dc) {
+  TStringList& list = g_app->List;
+  TEXTMETRICA tm = {};
+  GetTextMetricsA(dc, &tm);
+  const int step = tm.tmHeight + tm.tmExternalLeading;
+  std::string header = g_app->Readable ? std::to_string(list.GetCount()) + " lines"
+                                       : "cannot read " + g_app->FileName;
+  TextOutA(dc, 8, 4, header.data(), static_cast<int>(header.size()));
+  const int fit = (f->GetClientHeight() - 8) / step - 1;
+  for (int i = 0; i < list.GetCount() && i < fit; ++i) {
+    std::string row = std::to_string(i + 1) + "  " + list.GetItem(i);
+    TextOutA(dc, 8, 4 + (i + 1) * step, row.data(), static_cast<int>(row.size()));
+  }
+}
+
+void Item(TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*)) {
+  item.SetCaption(caption);
+  item.CommandId = id;
+  item.OnClick = click;
+}
+
+std::vector<std::string> Copy(const TStringList& list) {
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < list.GetCount(); ++i) lines.push_back(list.GetItem(i));
+  return lines;
+}
+
+// SetItem ignores empty text, so a rearranged list is written anew.
+void Refill(TStringList& list, const std::vector<std::string>& lines) {
+  list.Clear();
+  for (const std::string& line : lines) list.Add(line);
+}
+
+bool Blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
+
+Lines::Lines() { g_app = this; }
+
+Lines::~Lines() {
+  if (g_app == this) g_app = nullptr;
+}
+
+void Lines::Create(const std::string& fileName, const std::string& outputName) {
+  FileName = fileName;
+  OutputName = outputName.empty() ? fileName : outputName;
+  Item(SaveItem, "&Save", CmdSaveLines, OnSave);
+  Item(ReloadItem, "&Reload", CmdReload, OnReload);
+  FileSeparator.SetCaption("-");
+  Item(QuitItem, "E&xit", CmdQuit, OnQuit);
+  FileMenu.SetCaption("&File");
+  for (TMenuItem* i : {&SaveItem, &ReloadItem, &FileSeparator, &QuitItem}) FileMenu.Add(i);
+  Item(SortItem, "&Sort", CmdSort, OnSort);
+  Item(ReverseItem, "Re&verse", CmdReverse, OnReverse);
+  Item(DropBlankItem, "Remove &blank lines", CmdDropBlank, OnDropBlank);
+  Item(DropDuplicatesItem, "Remove &duplicates", CmdDropDuplicates, OnDropDuplicates);
+  EditMenu.SetCaption("&Lines");
+  for (TMenuItem* i : {&SortItem, &ReverseItem, &DropBlankItem, &DropDuplicatesItem})
+    EditMenu.Add(i);
+  Form.MainMenu.Add(&FileMenu);
+  Form.MainMenu.Add(&EditMenu);
+
+  Form.SetColor(GetSysColor(COLOR_WINDOW));
+  Form.Font.SetColor(GetSysColor(COLOR_WINDOWTEXT));
+  Form.SetWidth(420);
+  Form.SetHeight(320);
+  Form.OnPaint = OnPaint;
+  Form.OnClose = OnClose;
+  Form.SetParent(nullptr);
+  Form.SetCenter(TRUE);
+  Load();
+}
+
+void Lines::Load() {
+  // Loading cannot tell a missing file from an empty one: ask first.
+  Readable = GetFileAttributesA(FileName.c_str()) != INVALID_FILE_ATTRIBUTES;
+  List.LoadFromFile(FileName);
+  Changed(false);
+}
+
+void Lines::Save() {
+  List.SaveToFile(OutputName);
+  Changed(false);
+}
+
+void Lines::Sort() {
+  std::vector<std::string> lines = Copy(List);
+  std::stable_sort(lines.begin(), lines.end());
+  Refill(List, lines);
+  Changed(true);
+}
+
+void Lines::Reverse() {
+  for (int32_t i = 0, j = List.GetCount() - 1; i < j; ++i, --j) List.Exchange(i, j);
+  Changed(true);
+}
+
+void Lines::DropBlank() {
+  for (int32_t i = List.GetCount() - 1; i >= 0; --i)
+    if (Blank(List.GetItem(i))) List.Delete(i);
+  Changed(true);
+}
+
+void Lines::DropDuplicates() {
+  // IndexOf finds the first equal line: any later one is a repeat.
+  for (int32_t i = List.GetCount() - 1; i > 0; --i)
+    if (List.IndexOf(List.GetItem(i)) < i) List.Delete(i);
+  Changed(true);
+}
+
+void Lines::Changed(bool modified) {
+  Modified = modified;
+  std::string name = FileName.substr(FileName.find_last_of("\\/") + 1);
+  Form.SetCaption("Lines - " + name + " (" + std::to_string(List.GetCount()) + " lines)" +
+                  (Modified ? " *" : ""));
+  Form.Invalidate();
+}
+
+int RunLines(const std::string& fileName, const std::string& outputName) {
+  Lines app;
+  app.Create(fileName, outputName);
+  Application.SetMainWindow(app.Form.Handle);
+  app.Form.SetVisible(TRUE);
+  Application.Run();
+  return 0;
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "example_fixture.h"
+#include "examples/lines/lines.h"
+
+using extest::Command;
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+// LF, CR LF and CR line ends, a blank line, a repeat.
+const char kInput[] = "pear\r\napple\n\nfig\rapple\r\n";
+
+struct LinesTest : ::testing::Test {
+  Lines app;
+  std::string dir = fwtest::TempDir();
+  std::string input = dir + "\\fruit.txt";
+  std::string output = dir + "\\out.txt";
+  HWND window = nullptr;
+  void Open(const std::string& path) {
+    app.Create(path, output);
+    window = app.Form.Handle;
+    ASSERT_NE(window, nullptr);
+    app.Form.SetVisible(TRUE);
+    extest::Repaint(window);
+  }
+  void SetUp() override { WriteText(input, kInput); }
+  void TearDown() override {
+    DeleteFileA(input.c_str());
+    DeleteFileA(output.c_str());
+    RemoveDirectoryA(dir.c_str());
+  }
+  // Whether a row of text at this index (0 = the count line) has any ink.
+  bool RowDrawn(int row) {
+    TEXTMETRICA tm = {};
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, app.Form.Font.Handle);
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    const int step = tm.tmHeight + tm.tmExternalLeading, top = 4 + row * step;
+    const COLORREF paper = app.Form.GetColor();
+    for (int y = top; y < top + step; ++y)
+      for (int x = 8; x < 120; ++x)
+        if (extest::WindowPixel(window, x, y) != paper) return true;
+    return false;
+  }
+};
+
+TEST_F(LinesTest, LoadShowsTheCountInTheCaptionAndTheLinesOnTheWindow) {
+  Open(input);
+  EXPECT_EQ(app.List.GetCount(), 5);
+  EXPECT_EQ(app.List.GetItem(3), "fig");
+  EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines)");
+  // The count, then one numbered row per line.
+  for (int row = 0; row <= 6; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(RowDrawn(row), row <= 5);
+  }
+  Command(window, CmdDropBlank);
+  extest::Repaint(window);
+  EXPECT_TRUE(RowDrawn(4));
+  EXPECT_FALSE(RowDrawn(5));
+}
+
+TEST_F(LinesTest, EachCommandRearrangesTheLinesAndSaveWritesThem) {
+  struct Case {
+    int command;
+    const char* saved;
+    const char* caption;
+  } cases[] = {
+      {CmdSort, "\r\napple\r\napple\r\nfig\r\npear\r\n", "(5 lines) *"},
+      {CmdReverse, "apple\r\nfig\r\n\r\napple\r\npear\r\n", "(5 lines) *"},
+      {CmdDropBlank, "pear\r\napple\r\nfig\r\napple\r\n", "(4 lines) *"},
+      {CmdDropDuplicates, "pear\r\napple\r\n\r\nfig\r\n", "(4 lines) *"},
+  };
+  Open(input);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    Command(window, CmdReload);
+    Command(window, c.command);
+    EXPECT_EQ(extest::WindowText(window), std::string("Lines - fruit.txt ") + c.caption);
+    Command(window, CmdSaveLines);
+    EXPECT_EQ(fwtest::ReadFile(output), c.saved);
+    EXPECT_EQ(extest::WindowText(window).back(), ')');  // saved: no mark
+  }
+  EXPECT_EQ(fwtest::ReadFile(input), kInput);  // the input is only read
+}
+
+TEST_F(LinesTest, AFileThatCannotBeReadSaysSo) {
+  Open(dir + "\\missing.txt");
+  EXPECT_FALSE(app.Readable);
+  EXPECT_EQ(app.List.GetCount(), 0);
+  EXPECT_EQ(extest::WindowText(window), "Lines - missing.txt (0 lines)");
+  EXPECT_TRUE(RowDrawn(0));  // "cannot read ..."
+  EXPECT_FALSE(RowDrawn(1));
+}
+
+}  // namespace
