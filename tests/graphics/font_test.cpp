@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/font.h"
+#include "support/win32_test.h"
 
 namespace {
 
@@ -28,31 +29,26 @@ void CountChange(TFont* Sender) {
   LastSender = Sender;
 }
 
-// A real button whose WM_SETFONT calls are recorded on their way through.
+// A real button whose messages are logged on their way through.
 struct BoundWindow {
   HWND Handle;
-  std::vector<std::pair<WPARAM, LPARAM>> SetFont;
 
   BoundWindow() {
     Handle = CreateWindowExA(0, "BUTTON", "text", WS_POPUP, 0, 0, 80, 24, nullptr, nullptr, nullptr,
                              nullptr);
-    SetPropA(Handle, "test", this);
-    Original = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    fwtest::Subclass(Handle);
+    fwtest::Log().clear();
   }
-  ~BoundWindow() {
-    RemovePropA(Handle, "test");
-    DestroyWindow(Handle);
+  ~BoundWindow() { DestroyWindow(Handle); }
+  // The lParam of every WM_SETFONT since the log was last cleared.
+  std::vector<LPARAM> SetFont() const {
+    std::vector<LPARAM> calls;
+    for (const fwtest::LoggedMessage& m : fwtest::Log())
+      if (m.window == Handle && m.message == WM_SETFONT) calls.push_back(m.lParam);
+    return calls;
   }
   HFONT Current() const { return reinterpret_cast<HFONT>(SendMessageA(Handle, WM_GETFONT, 0, 0)); }
-
-  static WNDPROC Original;
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_SETFONT) static_cast<BoundWindow*>(GetPropA(h, "test"))->SetFont.push_back({w, l});
-    return CallWindowProcA(Original, h, m, w, l);
-  }
 };
-WNDPROC BoundWindow::Original;
 
 }  // namespace
 
@@ -104,7 +100,7 @@ TEST(Font, EverySetterRebuildsTellsTheWindowAndRaisesOnChange) {
     font.SetOwnerWindow(window.Handle);
     font.OnChange = CountChange;
     Changes = 0;
-    window.SetFont.clear();
+    fwtest::Log().clear();
     HFONT before = font.Handle;
     c.Apply(font);
     EXPECT_NE(font.Handle, before);
@@ -112,8 +108,8 @@ TEST(Font, EverySetterRebuildsTellsTheWindowAndRaisesOnChange) {
     EXPECT_TRUE(c.Holds(Read(font.Handle)));
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(LastSender, &font);
-    ASSERT_EQ(window.SetFont.size(), 1u);
-    EXPECT_EQ(window.SetFont[0].second, 1) << "WM_SETFONT must ask for a redraw";
+    ASSERT_EQ(window.SetFont().size(), 1u);
+    EXPECT_EQ(window.SetFont()[0], 1) << "WM_SETFONT must ask for a redraw";
     EXPECT_EQ(window.Current(), font.Handle);
   }
 }
@@ -138,13 +134,13 @@ TEST(Font, BindingSendsTheCurrentFontAndUnbindingNothing) {
   TFont font;
   font.SetOwnerWindow(window.Handle);
   EXPECT_EQ(font.GetOwnerWindow(), window.Handle);
-  ASSERT_EQ(window.SetFont.size(), 1u);
+  ASSERT_EQ(window.SetFont().size(), 1u);
   EXPECT_EQ(window.Current(), font.Handle);
 
   HFONT last = font.Handle;
   font.SetOwnerWindow(nullptr);
   font.SetSize(14);
-  EXPECT_EQ(window.SetFont.size(), 1u);
+  EXPECT_EQ(window.SetFont().size(), 1u);
   EXPECT_EQ(window.Current(), last);
 }
 
@@ -207,12 +203,11 @@ TEST(Font, AssignTellsOnlyTheTargetsWindow) {
   source.SetColor(0x00FF00);
   target.OnChange = CountChange;
   Changes = 0;
-  a.SetFont.clear();
-  b.SetFont.clear();
+  fwtest::Log().clear();
 
   target.Assign(source);
-  EXPECT_TRUE(a.SetFont.empty());
-  ASSERT_EQ(b.SetFont.size(), 1u);
+  EXPECT_TRUE(a.SetFont().empty());
+  ASSERT_EQ(b.SetFont().size(), 1u);
   EXPECT_EQ(b.Current(), target.Handle);
   EXPECT_EQ(a.Current(), source.Handle);
   EXPECT_EQ(target.GetOwnerWindow(), b.Handle);
@@ -270,7 +265,8 @@ TEST(Font, CopiesOwnTheirFontButNotTheBinding) {
     delete source;
     EXPECT_EQ(GetObjectType(original), 0u);
     EXPECT_EQ(Read(copied).lfHeight, -MulDiv(15, ScreenDpi(), 72));
-    other = other;
+    const TFont& same = other;
+    other = same;  // self-assignment reads its own font before replacing it
     EXPECT_EQ(other.GetSize(), 15);
     assigned = other.Handle;
   }

@@ -122,7 +122,8 @@ TEST(Pen, CopiesOwnTheirObjectsAndDieInAnyOrder) {
     EXPECT_EQ(GetObjectType(a), 0u);
     ExpectPen(copy, PS_DASH, 1, 0x445566);
     ExpectPen(assigned, PS_DASH, 1, 0x445566);
-    assigned = assigned;  // self-assignment rebuilds from its own object
+    const TPen& same = assigned;
+    assigned = same;  // self-assignment rebuilds from its own object
     ExpectPen(assigned, PS_DASH, 1, 0x445566);
     c = assigned.Handle;
   }
