@@ -45,11 +45,17 @@ bool IsLivingControl(const TControl* control) {
 
 TControl* ControlFromWindow(HWND window) {
   if (!window) return nullptr;
+  // The link first: it tells apart two records that wrap the same window.
   LONG extra = static_cast<LONG>(GetClassLongA(window, GCL_CBWNDEXTRA));
-  if (extra < 4) return nullptr;
-  auto* control = reinterpret_cast<TControl*>(GetWindowLongA(window, extra - 4));
-  if (!IsLivingControl(control) || control->Handle != window) return nullptr;
-  return control;
+  if (extra >= 4) {
+    auto* linked = reinterpret_cast<TControl*>(GetWindowLongA(window, extra - 4));
+    if (IsLivingControl(linked) && linked->Handle == window) return linked;
+  }
+  // Windows of system classes keep their own data in their extra bytes, so
+  // their control is found by its handle among the living records instead.
+  for (const TControl* control : LivingControls())
+    if (control->Handle == window) return const_cast<TControl*>(control);
+  return nullptr;
 }
 
 TControl::TControl(const std::string& className, const std::string& baseClassName,

@@ -144,7 +144,8 @@ extern TControl* CreatingControl;
 // True while the record is a control that has not been destroyed.
 bool IsLivingControl(const TControl* control);
 
-// The control linked to a window, or null. The link is the last four bytes of
-// the window's extra memory; any process can write those, so the value counts
-// only when it is a living control whose Handle is that very window.
+// The framework control of a window, or null: the living record whose Handle
+// is that window. The link in the last four bytes of the window's extra memory
+// is only a hint (any process can write those bytes): it counts only when it
+// names such a record.
 TControl* ControlFromWindow(HWND window);

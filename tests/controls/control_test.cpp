@@ -510,33 +510,35 @@ TEST(Link, OnlyLivingControlsOfThatWindowCount) {
   auto c = std::make_unique<TControl>(LoggingClass(8), "", "", 0, 0, 10, 10, WS_POPUP, 0, nullptr);
   c->SetParent(nullptr);
   HWND h = c->GetHandle();
-  EXPECT_EQ(ControlFromWindow(h), nullptr);  // nobody linked it
+  EXPECT_EQ(ControlFromWindow(h), c.get());  // found by its handle, link or not
+
+  // Whatever the link holds, only a living record of this window counts.
+  static char forged[256];  // what another process could write there
+  auto other = MakeParent();
+  for (LONG value : {reinterpret_cast<LONG>(forged), reinterpret_cast<LONG>(other.get()), LONG{1}}) {
+    SetWindowLongA(h, 4, value);
+    EXPECT_EQ(ControlFromWindow(h), c.get());
+  }
+  TControl wrapper(h);  // a second record of the same window: the link decides
+  SetWindowLongA(h, 4, reinterpret_cast<LONG>(&wrapper));
+  EXPECT_EQ(ControlFromWindow(h), &wrapper);
   SetWindowLongA(h, 4, reinterpret_cast<LONG>(c.get()));
   EXPECT_EQ(ControlFromWindow(h), c.get());
-  SetWindowLongA(h, 0, reinterpret_cast<LONG>(c.get()));  // not the last four bytes
-  SetWindowLongA(h, 4, 0);
-  EXPECT_EQ(ControlFromWindow(h), nullptr);
+  wrapper.Handle = nullptr;  // leaves the window to c
 
-  static char forged[256];  // what another process could write there
-  SetWindowLongA(h, 4, reinterpret_cast<LONG>(forged));
-  EXPECT_EQ(ControlFromWindow(h), nullptr);
+  // A system window nobody wraps, whose extra bytes hold someone's address.
+  HWND button = CreateWindowExA(0, "BUTTON", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                nullptr, nullptr);
+  LONG extra = static_cast<LONG>(GetClassLongA(button, GCL_CBWNDEXTRA));
+  if (extra >= 4) SetWindowLongA(button, extra - 4, reinterpret_cast<LONG>(other.get()));
+  EXPECT_EQ(ControlFromWindow(button), nullptr);
+  DestroyWindow(button);
 
-  auto other = MakeParent();  // living, but not this window's control
-  SetWindowLongA(h, 4, reinterpret_cast<LONG>(other.get()));
-  EXPECT_EQ(ControlFromWindow(h), nullptr);
-
-  HWND plain = fwtest::MakeWindow();  // no extra bytes at all
-  EXPECT_EQ(ControlFromWindow(plain), nullptr);
-  DestroyWindow(plain);
-
-  HWND keep = CreateWindowExA(0, LoggingClass(4), "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              nullptr, nullptr);
-  c->Handle = keep;
-  SetWindowLongA(keep, 0, reinterpret_cast<LONG>(c.get()));
-  EXPECT_EQ(ControlFromWindow(keep), c.get());
   c.reset();
-  EXPECT_EQ(ControlFromWindow(keep), nullptr);  // destroyed records never count
-  EXPECT_FALSE(IsLivingControl(other.get() + 1));
+  EXPECT_EQ(ControlFromWindow(h), nullptr);  // destroyed records never count
+  EXPECT_FALSE(IsLivingControl(c.get()));
+  EXPECT_FALSE(IsLivingControl(reinterpret_cast<TControl*>(forged)));
+  EXPECT_EQ(ControlFromWindow(nullptr), nullptr);
 }
 
 TEST(ZOrder, BringToFrontRemembersThePlaceAndRestoreUsesIt) {

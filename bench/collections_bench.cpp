@@ -1,0 +1,267 @@
+// The lists against what a user would write with the standard library.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/harness.h"
+#include "collections/integer_list.h"
+#include "collections/string_list.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Median time of each contestant over a few runs, taken in turn so that a
+// slow phase of the machine hits all of them alike. For work too long for
+// Catch's 30 samples.
+template <typename... F>
+std::vector<double> InterleavedMedians(int runs, F... contestants) {
+  std::vector<std::vector<double>> times(sizeof...(F));
+  for (int r = 0; r < runs; ++r) {
+    size_t k = 0;
+    auto one = [&](auto& f) {
+      auto t0 = Clock::now();
+      f();
+      times[k++].push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+    };
+    (one(contestants), ...);
+  }
+  std::vector<double> medians;
+  for (auto& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
+}
+
+std::string BenchDir() {
+#ifdef FORMWORK_BENCH_DIR
+  return FORMWORK_BENCH_DIR;
+#else
+  return std::filesystem::temp_directory_path().string();
+#endif
+}
+
+// Lines as text files have them: numbered, a little longer than the
+// small-string buffer of std::string.
+std::vector<std::string> NumberedLines(int n) {
+  std::vector<std::string> lines;
+  lines.reserve(n);
+  for (int i = 0; i < n; ++i)
+    lines.push_back("line " + std::to_string(1000000 + i) + " of the list");
+  return lines;
+}
+
+// 100 MB of mixed text, made once and kept in the build folder: runs of
+// short lines and of long lines, each run ending its lines with LF or CR LF.
+const std::string& BigFile() {
+  static const std::string path = [] {
+    std::string p = BenchDir() + "/collections-100mb.txt";
+    const uintmax_t size = 100u << 20;
+    std::error_code ec;
+    if (std::filesystem::file_size(p, ec) == size) return p;
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    std::string chunk;
+    uint32_t seed = 1;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    uintmax_t written = 0;
+    for (int run = 0; written < size; ++run) {
+      chunk.clear();
+      bool long_lines = run % 4 >= 2;
+      const char* end = run % 2 ? "\r\n" : "\n";
+      for (int i = 0; i < (long_lines ? 20 : 2000); ++i) {
+        size_t length = long_lines ? 1000 + next() % 9000 : next() % 60;
+        for (size_t j = 0; j < length; ++j) chunk += static_cast<char>('a' + (j + i) % 26);
+        chunk += end;
+      }
+      size_t n = static_cast<size_t>(std::min<uintmax_t>(chunk.size(), size - written));
+      std::fwrite(chunk.data(), 1, n, f);
+      written += n;
+    }
+    std::fclose(f);
+    return p;
+  }();
+  return path;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::fseek(f, 0, SEEK_END);
+  bytes.resize(static_cast<size_t>(std::ftell(f)));
+  std::fseek(f, 0, SEEK_SET);
+  size_t got = std::fread(&bytes[0], 1, bytes.size(), f);
+  bytes.resize(got);
+  std::fclose(f);
+  return bytes;
+}
+
+}  // namespace
+
+FW_BENCH_CASE("IntegerList Add", 2.0) {
+  for (int n : {100000, 1000000}) {
+    std::string label = " N=" + std::to_string(n);
+    BENCHMARK("framework" + label) {
+      TIntegerList list;
+      for (int i = 1; i <= n; ++i) list.Add(i);
+      return list.Count;
+    };
+    BENCHMARK("raw" + label) {
+      std::vector<int32_t> v;
+      for (int i = 1; i <= n; ++i) v.push_back(i);
+      return v.size();
+    };
+  }
+}
+
+FW_BENCH_CASE("StringList Add", 2.0) {
+  for (int n : {100000, 1000000}) {
+    std::vector<std::string> lines = NumberedLines(n);
+    std::string label = " N=" + std::to_string(n);
+    BENCHMARK("framework" + label) {
+      TStringList list;
+      for (const std::string& s : lines) list.Add(s);
+      return list.Count;
+    };
+    BENCHMARK("raw" + label) {
+      std::vector<std::string> v;
+      for (const std::string& s : lines) v.push_back(s);
+      return v.size();
+    };
+  }
+}
+
+// Linear means ten times the values cost ten times as long: framework
+// figure N=1M against ten times N=100K.
+FW_BENCH_CASE("Add growth", 1.5) {
+  auto lines = NumberedLines(1000000);
+  auto integers = [](int n) {
+    return [n] {
+      TIntegerList list;
+      for (int i = 1; i <= n; ++i) list.Add(i);
+    };
+  };
+  auto strings = [&lines](int n) {
+    return [&lines, n] {
+      TStringList list;
+      for (int i = 0; i < n; ++i) list.Add(lines[i]);
+    };
+  };
+  auto t =
+      InterleavedMedians(5, integers(100000), integers(1000000), strings(100000), strings(1000000));
+  fwbench::Record("IntegerList Add 1M vs 10 x 100K", t[1], 10 * t[0], 1.5);
+  fwbench::Record("StringList Add 1M vs 10 x 100K", t[3], 10 * t[2], 1.5);
+}
+
+FW_BENCH_CASE("StringList Text getter 1M lines", 1.5) {
+  std::vector<std::string> lines = NumberedLines(1000000);
+  TStringList list;
+  for (const std::string& s : lines) list.Add(s);
+  BENCHMARK("framework") { return list.GetText().size(); };
+  BENCHMARK("raw") {
+    std::string text;
+    for (const std::string& s : lines) {
+      text.append(s);
+      text.push_back('\n');
+    }
+    return text.size();
+  };
+}
+
+FW_BENCH_CASE("StringList Text setter 1M lines", 1.5) {
+  TStringList source;
+  for (const std::string& s : NumberedLines(1000000)) source.Add(s);
+  const std::string text = source.GetText();
+  BENCHMARK("framework") {
+    TStringList list;
+    list.SetText(text);
+    return list.Count;
+  };
+  BENCHMARK("raw") {
+    std::vector<std::string> v;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+      v.emplace_back(p, lf - p);
+      p = lf + 1;
+    }
+    v.emplace_back(p, end - p);
+    return v.size();
+  };
+}
+
+FW_BENCH_CASE("Text growth", 1.5) {
+  auto lines = NumberedLines(1000000);
+  TStringList small, large;
+  for (int i = 0; i < 1000000; ++i) {
+    if (i < 100000) small.Add(lines[i]);
+    large.Add(lines[i]);
+  }
+  std::string small_text = small.GetText(), large_text = large.GetText();
+  auto set = [](const std::string& text) {
+    return [&text] {
+      TStringList list;
+      list.SetText(text);
+    };
+  };
+  auto t = InterleavedMedians(
+      5, [&] { small.GetText(); }, [&] { large.GetText(); }, set(small_text), set(large_text));
+  fwbench::Record("Text getter 1M vs 10 x 100K lines", t[1], 10 * t[0], 1.5);
+  fwbench::Record("Text setter 1M vs 10 x 100K lines", t[3], 10 * t[2], 1.5);
+}
+
+FW_BENCH_CASE("StringList files 100 MB", 0) {
+  const std::string& path = BigFile();
+  size_t lines_read = 0;
+  auto framework = [&] {
+    TStringList list;
+    list.LoadFromFile(path);
+    lines_read = list.Count;
+  };
+  auto getline = [&] {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> v;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      v.push_back(line);
+    }
+    lines_read = v.size();
+  };
+  // The limit: no per-line allocation, only finding the lines.
+  auto limit = [&] {
+    std::string bytes = ReadAll(path);
+    size_t n = 0;
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+      ++n;
+      p = lf + 1;
+    }
+    lines_read = n;
+  };
+  auto load = InterleavedMedians(5, framework, getline, limit);
+  fwbench::Record("LoadFromFile 100 MB vs ifstream+getline", load[0], load[1], 1.0);
+  fwbench::Record("LoadFromFile 100 MB vs read+memchr limit", load[0], load[2], 0);
+
+  TStringList list;
+  list.LoadFromFile(path);
+  std::string bytes;
+  for (int32_t i = 0; i < list.Count; ++i) bytes.append(list.Items[i]).append("\r\n");
+  std::string out = BenchDir() + "/collections-save.txt";
+  auto save = InterleavedMedians(
+      5, [&] { list.SaveToFile(out); },
+      [&] {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+      });
+  fwbench::Record("SaveToFile 100 MB vs one fwrite", save[0], save[1], 1.3);
+  std::remove(out.c_str());
+}

@@ -1,0 +1,316 @@
+#include "collections/string_list.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "collections/block.h"
+
+namespace {
+
+// Large enough that fread and fwrite calls cost nothing next to the copying.
+constexpr size_t kFileChunk = size_t{1} << 18;
+
+char* CopyLine(const char* text, size_t length) {
+  if (length == SIZE_MAX) return nullptr;
+  char* line = static_cast<char*>(std::malloc(length + 1));
+  if (!line) return nullptr;
+  if (length) std::memcpy(line, text, length);
+  line[length] = '\0';
+  return line;
+}
+
+bool ResizeItems(TStringList& list, int32_t new_count) {
+  void* block = list.Items;
+  if (!fwblock::Resize(&block, list.Count, new_count, sizeof(char*))) return false;
+  list.Items = static_cast<char**>(block);
+  return true;
+}
+
+// Appends a copy of length bytes at text; false, with the list as it was,
+// when memory runs out.
+bool AddLine(TStringList& list, const char* text, size_t length) {
+  if (list.Count == INT32_MAX) return false;
+  char* line = CopyLine(text, length);
+  if (!line) return false;
+  void* block = list.Items;
+  if (!fwblock::Grow(&block, list.Count, sizeof(char*))) {
+    std::free(line);
+    return false;
+  }
+  list.Items = static_cast<char**>(block);
+  list.Items[list.Count++] = line;
+  return true;
+}
+
+// Drops the lines from position count on.
+void Truncate(TStringList& list, int32_t count) {
+  for (int32_t i = count; i < list.Count; ++i) std::free(list.Items[i]);
+  ResizeItems(list, count);
+  list.Count = count;
+}
+
+// Moves the lines of from into to, releasing the lines to held before.
+void TakeLines(TStringList& to, TStringList& from) {
+  to.Clear();
+  to.Count = std::exchange(from.Count, 0);
+  to.Items = std::exchange(from.Items, nullptr);
+}
+
+bool CopyLines(const TStringList& from, TStringList& to) {
+  for (int32_t i = 0; i < from.Count; ++i) {
+    if (!AddLine(to, from.Items[i], std::strlen(from.Items[i]))) {
+      to.Clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+char* Find(char* from, char* end, char c) {
+  char* found = static_cast<char*>(std::memchr(from, c, end - from));
+  return found ? found : end;
+}
+
+// Splits the bytes of the file into lines. The chunk keeps a line that is not
+// complete yet at its front and doubles when one line fills it.
+bool ReadLines(std::FILE* file, TStringList& list) {
+  size_t capacity = kFileChunk;
+  char* chunk = static_cast<char*>(std::malloc(capacity));
+  if (!chunk) return false;
+  size_t held = 0;
+  bool at_end = false;
+  bool ok = true;
+  while (ok && !at_end) {
+    if (held == capacity) {
+      char* larger = capacity <= SIZE_MAX / 2
+                         ? static_cast<char*>(std::realloc(chunk, capacity * 2))
+                         : nullptr;
+      if (!larger) {
+        ok = false;
+        break;
+      }
+      chunk = larger;
+      capacity *= 2;
+    }
+    size_t got = std::fread(chunk + held, 1, capacity - held, file);
+    // A read error ends the file like its end does: the lines before it stay.
+    at_end = got < capacity - held;
+    held += got;
+
+    char* p = chunk;
+    char* end = chunk + held;
+    // The next LF and CR at or after p (end: none), searched again only once
+    // p passes them, so each chunk is scanned once for each.
+    char* lf = Find(p, end, '\n');
+    char* cr = Find(p, end, '\r');
+    while (p < end) {
+      char* stop = lf < cr ? lf : cr;
+      if (stop == end && !at_end) break;                  // the line goes on in the next chunk
+      if (stop == cr && cr + 1 == end && !at_end) break;  // so may the LF after this CR
+      if (!AddLine(list, p, stop - p)) {
+        ok = false;
+        break;
+      }
+      if (stop == end) {
+        p = end;
+        break;
+      }
+      p = stop + 1;
+      if (stop == cr && p < end && *p == '\n') ++p;
+      if (lf < p) lf = Find(p, end, '\n');
+      if (cr < p) cr = Find(p, end, '\r');
+    }
+    held = end - p;
+    std::memmove(chunk, p, held);
+  }
+  std::free(chunk);
+  return ok;
+}
+
+}  // namespace
+
+TStringList::TStringList(const TStringList& other) {
+  try {
+    TextBuffer = other.TextBuffer;
+  } catch (...) {
+    return;
+  }
+  if (!CopyLines(other, *this)) TextBuffer.clear();
+}
+
+TStringList::TStringList(TStringList&& other) noexcept
+    : Count(std::exchange(other.Count, 0)),
+      Items(std::exchange(other.Items, nullptr)),
+      TextBuffer(std::move(other.TextBuffer)) {}
+
+TStringList& TStringList::operator=(const TStringList& other) {
+  if (this == &other) return *this;
+  TStringList copy(other);
+  if (copy.Count == other.Count && copy.TextBuffer.size() == other.TextBuffer.size())
+    *this = std::move(copy);
+  return *this;
+}
+
+TStringList& TStringList::operator=(TStringList&& other) noexcept {
+  if (this != &other) {
+    TakeLines(*this, other);
+    TextBuffer = std::move(other.TextBuffer);
+  }
+  return *this;
+}
+
+TStringList::~TStringList() { Clear(); }
+
+std::string TStringList::GetText() {
+  TextBuffer.clear();
+  try {
+    // Sized first, so the text is allocated once (not at all when the buffer
+    // is already large enough) and each line is measured only once.
+    std::vector<size_t> lengths(Count);
+    size_t total = 0;
+    for (int32_t i = 0; i < Count; ++i) total += (lengths[i] = std::strlen(Items[i])) + 1;
+    TextBuffer.resize(total);
+    char* out = &TextBuffer[0];
+    for (int32_t i = 0; i < Count; ++i) {
+      std::memcpy(out, Items[i], lengths[i]);
+      out += lengths[i];
+      *out++ = '\n';
+    }
+    return TextBuffer;
+  } catch (...) {
+    TextBuffer.clear();
+    return std::string();
+  }
+}
+
+void TStringList::SetText(const std::string& text) {
+  const int32_t before = Count;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  bool ok = true;
+  // Empty text adds no line: it holds none, and copying the text of an empty
+  // list into another must not give it one.
+  if (p != end) {
+    while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+      if (!(ok = AddLine(*this, p, lf - p))) break;
+      p = lf + 1;
+    }
+    if (ok) {
+      // The end-of-text marker is a NUL; the last piece loses the NULs at both ends.
+      const char* last = end;
+      while (p < last && *p == '\0') ++p;
+      while (last > p && last[-1] == '\0') --last;
+      ok = AddLine(*this, p, last - p);
+    }
+  }
+  if (ok) {
+    try {
+      TextBuffer = text;
+      return;
+    } catch (...) {
+    }
+  }
+  Truncate(*this, before);
+}
+
+std::string TStringList::GetItem(int32_t index) const {
+  if (index < 0 || index >= Count) return std::string();
+  try {
+    return std::string(Items[index]);
+  } catch (...) {
+    return std::string();
+  }
+}
+
+void TStringList::SetItem(int32_t index, const std::string& text) {
+  if (index < 0 || index >= Count || text.empty()) return;
+  char* line = CopyLine(text.data(), text.size());
+  if (!line) return;
+  std::free(Items[index]);
+  Items[index] = line;
+}
+
+void TStringList::Add(const std::string& text) { AddLine(*this, text.data(), text.size()); }
+
+void TStringList::Insert(int32_t index, const std::string& text) {
+  if (Count == 0 || index < 0 || index > Count) return;
+  if (!AddLine(*this, text.data(), text.size())) return;
+  char* line = Items[Count - 1];
+  std::memmove(Items + index + 1, Items + index, (Count - 1 - index) * sizeof(char*));
+  Items[index] = line;
+}
+
+void TStringList::Delete(int32_t index) {
+  if (index < 0 || index >= Count) return;
+  std::free(Items[index]);
+  std::memmove(Items + index, Items + index + 1, (Count - index - 1) * sizeof(char*));
+  ResizeItems(*this, Count - 1);  // a shrink cannot lose lines
+  --Count;
+}
+
+void TStringList::Exchange(int32_t index1, int32_t index2) {
+  if (index1 == index2 || index1 < 0 || index2 < 0 || index1 >= Count || index2 >= Count) return;
+  std::swap(Items[index1], Items[index2]);
+}
+
+int32_t TStringList::IndexOf(const std::string& text) const {
+  const size_t length = text.size();
+  // Lines end at their first NUL, so no line equals a text that holds one.
+  if (std::memchr(text.data(), '\0', length)) return -1;
+  for (int32_t i = 0; i < Count; ++i) {
+    const char* line = Items[i];
+    if (std::strncmp(line, text.data(), length) == 0 && line[length] == '\0') return i;
+  }
+  return -1;
+}
+
+void TStringList::Clear() {
+  for (int32_t i = 0; i < Count; ++i) std::free(Items[i]);
+  std::free(Items);
+  Items = nullptr;
+  Count = 0;
+}
+
+void TStringList::LoadFromFile(const std::string& file_name) {
+  // Binary: text mode would also end the file at a Ctrl-Z byte.
+  std::FILE* file = std::fopen(file_name.c_str(), "rb");
+  if (!file) {
+    Clear();
+    return;
+  }
+  // Read aside, so that running out of memory leaves the list as it was.
+  TStringList loaded;
+  bool ok = ReadLines(file, loaded);
+  std::fclose(file);
+  if (ok) TakeLines(*this, loaded);
+}
+
+void TStringList::SaveToFile(const std::string& file_name) {
+  std::FILE* file = std::fopen(file_name.c_str(), "wb");
+  if (!file) return;
+  // Lines are gathered into chunks: one fwrite per line costs a lock each.
+  char* chunk = static_cast<char*>(std::malloc(kFileChunk));
+  size_t held = 0;
+  for (int32_t i = 0; i < Count; ++i) {
+    size_t length = std::strlen(Items[i]);
+    if (!chunk || length + 2 > kFileChunk - held) {
+      if (held) std::fwrite(chunk, 1, held, file);
+      held = 0;
+      if (!chunk || length + 2 > kFileChunk) {
+        std::fwrite(Items[i], 1, length, file);
+        std::fwrite("\r\n", 1, 2, file);
+        continue;
+      }
+    }
+    std::memcpy(chunk + held, Items[i], length);
+    chunk[held + length] = '\r';
+    chunk[held + length + 1] = '\n';
+    held += length + 2;
+  }
+  if (held) std::fwrite(chunk, 1, held, file);
+  std::free(chunk);
+  std::fclose(file);
+}

@@ -1,0 +1,48 @@
+// A growable list of text lines, each kept as the list's own NUL-terminated
+// copy, with conversion to and from LF-separated text and text files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TStringList {
+  int32_t Count = 0;
+  char** Items = nullptr;
+  std::string TextBuffer;
+
+  TStringList() = default;
+  // Copies own their lines, so a list can be passed and returned by value.
+  TStringList(const TStringList& other);
+  TStringList(TStringList&& other) noexcept;
+  // A copy that cannot get memory leaves the target as it was.
+  TStringList& operator=(const TStringList& other);
+  TStringList& operator=(TStringList&& other) noexcept;
+  ~TStringList();
+
+  // Every line followed by LF; also kept in TextBuffer.
+  std::string GetText();
+  // Appends the lines of the text: each LF ends one, and the rest after the
+  // last LF is one more (possibly empty) line.
+  void SetText(const std::string& text);
+  int32_t GetCount() const { return Count; }
+  void SetCount(int32_t) {}
+  // Empty text for a position outside the list.
+  std::string GetItem(int32_t index) const;
+  // Empty text leaves the line as it was.
+  void SetItem(int32_t index, const std::string& text);
+
+  void Add(const std::string& text);
+  // 0 <= index <= Count, and only into a list that already has lines.
+  void Insert(int32_t index, const std::string& text);
+  void Delete(int32_t index);
+  void Exchange(int32_t index1, int32_t index2);
+  int32_t IndexOf(const std::string& text) const;
+  void Clear();
+
+  // Lines end at LF, CR LF or a lone CR; bytes are kept as they are.
+  void LoadFromFile(const std::string& file_name);
+  // Every line followed by CR LF.
+  void SaveToFile(const std::string& file_name);
+
+  TStringList* Self() { return this; }
+};

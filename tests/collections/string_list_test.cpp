@@ -1,0 +1,358 @@
+#include "collections/string_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/collections/heap_exhaustion.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+// Reads the lines as a caller would, through the stored NUL-terminated copies.
+Lines LinesOf(const TStringList& list) {
+  Lines lines;
+  for (int32_t i = 0; i < list.Count; ++i) lines.push_back(list.Items[i]);
+  return lines;
+}
+
+void Fill(TStringList& list, const Lines& lines) {
+  for (const std::string& s : lines) list.Add(s);
+}
+
+TEST(StringList, StartsEmpty) {
+  TStringList list;
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.Items, nullptr);
+  EXPECT_EQ(list.TextBuffer, "");
+  EXPECT_EQ(list.GetText(), "");
+  EXPECT_EQ(list.IndexOf(""), -1);
+  list.SetCount(3);
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.Self(), &list);
+}
+
+TEST(StringList, TextGetterEndsEveryLineWithLf) {
+  TStringList list;
+  Fill(list, {"x", ""});
+  EXPECT_EQ(list.GetText(), "x\n\n");
+  EXPECT_EQ(list.TextBuffer, "x\n\n");
+  list.Clear();
+  EXPECT_EQ(list.GetText(), "");
+  EXPECT_EQ(list.TextBuffer, "");
+}
+
+TEST(StringList, TextSetterAppendsLines) {
+  struct Case {
+    std::string text;
+    Lines expected;  // after the line "x" already held
+  } cases[] = {
+      {"a\nb", {"x", "a", "b"}},
+      {"a\r\nb", {"x", "a\r", "b"}},  // CR stays part of the line
+      {"\n", {"x", "", ""}},
+      {"a\nb\n", {"x", "a", "b", ""}},  // text after the last LF is one more line
+      {"abc", {"x", "abc"}},
+      {"a\0b\nc"s, {"x", "a", "c"}},     // a line reads back up to its first NUL
+      {"a\n\0\0b\0"s, {"x", "a", "b"}},  // the last piece loses NULs at both ends
+      {"\0"s, {"x", ""}},                //
+      {"", {"x"}},                       // empty text adds no line
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    list.Add("x");
+    list.SetText(c.text);
+    EXPECT_EQ(LinesOf(list), c.expected) << testing::PrintToString(c.text);
+    EXPECT_EQ(list.TextBuffer, c.text);
+  }
+}
+
+TEST(StringList, TextRoundTripAddsOneEmptyLine) {
+  TStringList list;
+  list.Add("x");
+  list.SetText("a\nb");
+  EXPECT_EQ(list.GetText(), "x\na\nb\n");
+  TStringList copy;
+  copy.SetText(list.GetText());
+  EXPECT_EQ(LinesOf(copy), (Lines{"x", "a", "b", ""}));
+  // The choice for empty text keeps an empty list empty across the same copy.
+  TStringList empty, target;
+  target.SetText(empty.GetText());
+  EXPECT_EQ(target.Count, 0);
+  EXPECT_EQ(target.Items, nullptr);
+}
+
+TEST(StringList, ItemAccess) {
+  TStringList list;
+  Fill(list, {"one", "two"});
+  EXPECT_EQ(list.GetItem(1), "two");
+  EXPECT_EQ(list.GetItem(-1), "");
+  EXPECT_EQ(list.GetItem(2), "");
+  list.SetItem(0, "");  // empty text leaves the line
+  list.SetItem(2, "three");
+  list.SetItem(-1, "three");
+  EXPECT_EQ(LinesOf(list), (Lines{"one", "two"}));
+  list.SetItem(1, "a much longer line than before");
+  EXPECT_EQ(LinesOf(list), (Lines{"one", "a much longer line than before"}));
+  list.SetItem(1, "ab\0cd"s);
+  EXPECT_EQ(list.GetItem(1), "ab");
+}
+
+TEST(StringList, AddKeepsOwnCopies) {
+  TStringList list;
+  std::string text = "hello";
+  list.Add(text);
+  list.Add("");
+  list.Add("ab\0cd"s);
+  text[0] = 'j';
+  EXPECT_EQ(LinesOf(list), (Lines{"hello", "", "ab"}));
+  EXPECT_NE(list.Items[0], text.c_str());
+}
+
+TEST(StringList, InsertUpToCountIntoNonEmptyList) {
+  struct Case {
+    Lines start;
+    int32_t index;
+    Lines expected;
+  } cases[] = {
+      {{}, 0, {}},  // an empty list refuses every insertion
+      {{"a", "b"}, 0, {"N", "a", "b"}},
+      {{"a", "b"}, 1, {"a", "N", "b"}},
+      {{"a", "b"}, 2, {"a", "b", "N"}},  // position Count appends
+      {{"a", "b"}, 3, {"a", "b"}},
+      {{"a", "b"}, -1, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    Fill(list, c.start);
+    list.Insert(c.index, "N");
+    EXPECT_EQ(LinesOf(list), c.expected) << "at " << c.index;
+  }
+}
+
+TEST(StringList, DeleteAndClear) {
+  TStringList list;
+  Fill(list, {"a", "b", "c"});
+  list.Delete(3);
+  list.Delete(-1);
+  list.Delete(1);
+  EXPECT_EQ(LinesOf(list), (Lines{"a", "c"}));
+  list.Delete(0);
+  list.Delete(0);
+  EXPECT_EQ(list.Count, 0);
+  EXPECT_EQ(list.Items, nullptr);
+  list.Add("d");
+  EXPECT_EQ(LinesOf(list), (Lines{"d"}));
+  list.SetText("e\nf");
+  list.Clear();
+  EXPECT_EQ(list.Count, 0);
+  EXPECT_EQ(list.Items, nullptr);
+  EXPECT_EQ(list.TextBuffer, "e\nf");  // the buffer is the last text, not a line
+  list.Clear();
+  EXPECT_EQ(list.Count, 0);
+}
+
+TEST(StringList, Exchange) {
+  struct Case {
+    int32_t a, b;
+    Lines expected;
+  } cases[] = {
+      {0, 2, {"c", "b", "a"}}, {2, 0, {"c", "b", "a"}},  {1, 1, {"a", "b", "c"}},
+      {0, 3, {"a", "b", "c"}}, {-1, 1, {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    Fill(list, {"a", "b", "c"});
+    list.Exchange(c.a, c.b);
+    EXPECT_EQ(LinesOf(list), c.expected) << c.a << " <-> " << c.b;
+  }
+}
+
+TEST(StringList, IndexOfIsExactAndFindsLowest) {
+  TStringList list;
+  Fill(list, {"ABC", "abcd", "ab", "abc", "", "abc"});
+  EXPECT_EQ(list.IndexOf("abc"), 3);
+  EXPECT_EQ(list.IndexOf("ABC"), 0);
+  EXPECT_EQ(list.IndexOf("ab"), 2);
+  EXPECT_EQ(list.IndexOf(""), 4);
+  EXPECT_EQ(list.IndexOf("a"), -1);
+  EXPECT_EQ(list.IndexOf("abcde"), -1);
+  EXPECT_EQ(list.IndexOf("ab\0"s), -1);  // no line holds a NUL
+}
+
+// Copying is supported: a copy owns its own lines and its own buffer.
+TEST(StringList, CopiesAreIndependent) {
+  TStringList a;
+  a.SetText("one\ntwo");
+  TStringList b(a);
+  EXPECT_EQ(LinesOf(b), (Lines{"one", "two"}));
+  EXPECT_EQ(b.TextBuffer, "one\ntwo");
+  ASSERT_NE(a.Items[0], b.Items[0]);
+  b.SetItem(0, "uno");
+  a.Delete(1);
+  EXPECT_EQ(LinesOf(a), (Lines{"one"}));
+  EXPECT_EQ(LinesOf(b), (Lines{"uno", "two"}));
+
+  a = b;
+  b.Clear();
+  EXPECT_EQ(LinesOf(a), (Lines{"uno", "two"}));
+  TStringList& same = a;
+  a = same;
+  EXPECT_EQ(LinesOf(a), (Lines{"uno", "two"}));
+  TStringList moved(std::move(a));
+  EXPECT_EQ(LinesOf(moved), (Lines{"uno", "two"}));
+  EXPECT_EQ(a.Count, 0);
+  EXPECT_EQ(a.Items, nullptr);
+}
+
+class StringListFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("formwork-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directory(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  static std::string Read(const std::string& path) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "<missing>";
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, got);
+    std::fclose(f);
+    return bytes;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(StringListFile, LoadSplitsAtEveryKindOfLineEnd) {
+  struct Case {
+    std::string bytes;
+    Lines expected;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"", {}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r", {"a"}},
+      {"a\r\r\nb\n\rc", {"a", "", "b", "", "c"}},
+      {"a\0b\nc"s, {"a", "c"}},
+      {"\x1a z\n\xe9\xff\x80\n", {"\x1a z", "\xe9\xff\x80"}},  // bytes as they are, Ctrl-Z too
+  };
+  std::string path = Path("in.txt");
+  for (const Case& c : cases) {
+    Write(path, c.bytes);
+    TStringList list;
+    list.Add("old");
+    list.LoadFromFile(path);
+    EXPECT_EQ(LinesOf(list), c.expected) << testing::PrintToString(c.bytes);
+  }
+}
+
+// Random line lengths up to a few hundred kilobytes and random line ends put
+// every kind of line end across every read boundary.
+TEST_F(StringListFile, LoadHandlesLongLinesAndAnyBoundary) {
+  std::mt19937 rng(7);
+  std::string bytes;
+  Lines expected;
+  const char* ends[] = {"\n", "\r\n", "\r"};
+  while (bytes.size() < (size_t{3} << 20)) {
+    size_t length = rng() % 4 == 0 ? rng() % 600000 : rng() % 40;
+    std::string line(length, 'a' + static_cast<char>(expected.size() % 26));
+    expected.push_back(line);
+    bytes += line;
+    bytes += ends[rng() % 3];
+  }
+  bytes += "tail";
+  expected.push_back("tail");
+  std::string path = Path("big.txt");
+  Write(path, bytes);
+  TStringList list;
+  list.LoadFromFile(path);
+  ASSERT_EQ(list.Count, static_cast<int32_t>(expected.size()));
+  EXPECT_TRUE(LinesOf(list) == expected);
+}
+
+TEST_F(StringListFile, LoadOfMissingFileEmptiesList) {
+  TStringList list;
+  list.Add("old");
+  list.LoadFromFile(Path("missing.txt"));
+  EXPECT_EQ(list.Count, 0);
+  EXPECT_EQ(list.Items, nullptr);
+  list.Add("old");
+  list.LoadFromFile(dir_.string());  // a folder cannot be read as a file
+  EXPECT_EQ(list.Count, 0);
+}
+
+TEST_F(StringListFile, SaveWritesCrLfAfterEveryLine) {
+  std::string path = Path("out.txt");
+  TStringList list;
+  Fill(list, {"a", "", "\xe9\x1a"});
+  list.SaveToFile(path);
+  EXPECT_EQ(Read(path), "a\r\n\r\n\xe9\x1a\r\n");
+
+  TStringList empty;
+  empty.SaveToFile(path);  // truncates
+  EXPECT_EQ(Read(path), "");
+
+  list.SaveToFile(Path("no-such-folder/out.txt"));
+  EXPECT_EQ(Read(Path("no-such-folder/out.txt")), "<missing>");
+}
+
+TEST_F(StringListFile, SaveAndLoadGiveBackTheLines) {
+  TStringList list;
+  Fill(list, {"first", "", std::string(700000, 'x'), "last"});
+  for (int i = 0; i < 20000; ++i) list.Add("line " + std::to_string(i));
+  std::string path = Path("round.txt");
+  list.SaveToFile(path);
+  TStringList loaded;
+  loaded.LoadFromFile(path);
+  EXPECT_TRUE(LinesOf(loaded) == LinesOf(list));
+}
+
+TEST_F(StringListFile, OutOfMemoryLosesNothing) {
+  if (!HeapExhaustion::Available()) GTEST_SKIP() << "address space too large to exhaust";
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "line " + std::to_string(i) + "\n";
+  std::string path = Path("lines.txt");
+  Write(path, text);
+  TStringList list;
+  Fill(list, {"kept", "as", "it was"});
+  list.GetText();
+  int32_t load_count, text_count;
+  {
+    HeapExhaustion exhausted;
+    list.LoadFromFile(path);
+    load_count = list.Count;
+    list.SetText(text);
+    text_count = list.Count;
+  }
+  EXPECT_EQ(load_count, 3);
+  EXPECT_EQ(text_count, 3);
+  EXPECT_EQ(LinesOf(list), (Lines{"kept", "as", "it was"}));
+  EXPECT_EQ(list.TextBuffer, "kept\nas\nit was\n");
+  list.LoadFromFile(path);
+  EXPECT_EQ(list.Count, 100000);
+}
+
+}  // namespace
