@@ -179,27 +179,30 @@ FW_BENCH_CASE("canvas operations", 1.1) {
   TBrush brush;
   const std::string text = "Formwork";
 
-  BENCHMARK("framework Line") { canvas.Line(5, 5, 150, 60); };
-  BENCHMARK("raw Line") {
-    RawCall(w, font.Handle, brush.Handle, pen.Handle, [](HDC dc) {
-      MoveToEx(dc, 5, 5, nullptr);
-      LineTo(dc, 150, 60);
-    });
-  };
-  BENCHMARK("framework Rectangle") { canvas.Rectangle(10, 10, 90, 60); };
-  BENCHMARK("raw Rectangle") {
-    RawCall(w, font.Handle, brush.Handle, pen.Handle,
-            [](HDC dc) { Rectangle(dc, 10, 10, 90, 60); });
-  };
-  BENCHMARK("framework TextOut") { canvas.TextOut(10, 10, text, CLR_INVALID); };
-  BENCHMARK("raw TextOut") {
-    RawCall(w, font.Handle, brush.Handle, pen.Handle, [&](HDC dc) {
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, font.Color);
-      TextOutA(dc, 10, 10, text.data(), static_cast<int>(text.size()));
-      SetBkMode(dc, OPAQUE);
-    });
-  };
+  // Two rounds, sides alternating: the best median of each side counts.
+  for (int round = 0; round < 2; ++round) {
+    BENCHMARK("framework Line") { canvas.Line(5, 5, 150, 60); };
+    BENCHMARK("raw Line") {
+      RawCall(w, font.Handle, brush.Handle, pen.Handle, [](HDC dc) {
+        MoveToEx(dc, 5, 5, nullptr);
+        LineTo(dc, 150, 60);
+      });
+    };
+    BENCHMARK("framework Rectangle") { canvas.Rectangle(10, 10, 90, 60); };
+    BENCHMARK("raw Rectangle") {
+      RawCall(w, font.Handle, brush.Handle, pen.Handle,
+              [](HDC dc) { Rectangle(dc, 10, 10, 90, 60); });
+    };
+    BENCHMARK("framework TextOut") { canvas.TextOut(10, 10, text, CLR_INVALID); };
+    BENCHMARK("raw TextOut") {
+      RawCall(w, font.Handle, brush.Handle, pen.Handle, [&](HDC dc) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, font.Color);
+        TextOutA(dc, 10, 10, text.data(), static_cast<int>(text.size()));
+        SetBkMode(dc, OPAQUE);
+      });
+    };
+  }
 }
 
 FW_BENCH_CASE("image list 1000 images", 1.1) {

@@ -68,12 +68,14 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   // The same window in every respect but its procedure: a form's tooltip
   // watches its mouse messages, so the raw window gets one too.
   HWND tip = AddTooltip(raw);
-  BENCHMARK("framework") {
-    for (int i = 0; i < kSends; ++i) SendMessageA(form.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
-  };
-  BENCHMARK("raw") {
-    for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
-  };
+  for (int round = 0; round < 2; ++round) {
+    BENCHMARK("framework") {
+      for (int i = 0; i < kSends; ++i) SendMessageA(form.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+    };
+    BENCHMARK("raw") {
+      for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+    };
+  }
   DestroyWindow(tip);
   DestroyWindow(raw);
 }
