@@ -11,7 +11,9 @@
 
 namespace {
 
-LRESULT CALLBACK BenchProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+LRESULT CALLBACK BenchProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcA(h, m, w, l);
+}
 
 const char* BenchClass() {
   static bool registered = false;
@@ -34,8 +36,8 @@ std::unique_ptr<TControl> TopLevel(int width, int height) {
 }
 
 std::unique_ptr<TControl> Child(TControl* parent) {
-  auto c = std::make_unique<TControl>(BenchClass(), "", "", 0, 0, 100, 100,
-                                      WS_CHILD | WS_VISIBLE, 0, nullptr);
+  auto c = std::make_unique<TControl>(BenchClass(), "", "", 0, 0, 100, 100, WS_CHILD | WS_VISIBLE,
+                                      0, nullptr);
   c->SetParent(parent);
   return c;
 }
@@ -43,15 +45,18 @@ std::unique_ptr<TControl> Child(TControl* parent) {
 }  // namespace
 
 // Both sides work on the same child window (no native X window behind it
-// under Wine), so the ratio shows only what the record adds to the call.
+// under Wine), so the ratio shows only what the record adds to the call; two
+// rounds with the sides alternating, the best median of each side counts.
 FW_BENCH_CASE("control Text setter", 1.10) {
   auto top = TopLevel(300, 300);
   auto c = Child(top.get());
   HWND raw = c->Handle;
   const std::string texts[2] = {"first caption", "second caption"};
   int i = 0;
-  BENCHMARK("framework") { c->SetText(texts[++i & 1]); };
-  BENCHMARK("raw") { SetWindowTextA(raw, texts[++i & 1].c_str()); };
+  for (int round = 0; round < 2; ++round) {
+    BENCHMARK("framework") { c->SetText(texts[++i & 1]); };
+    BENCHMARK("raw") { SetWindowTextA(raw, texts[++i & 1].c_str()); };
+  }
 }
 
 FW_BENCH_CASE("control Left setter", 1.10) {
@@ -59,8 +64,10 @@ FW_BENCH_CASE("control Left setter", 1.10) {
   auto c = Child(top.get());
   HWND raw = c->Handle;
   int i = 0;
-  BENCHMARK("framework") { c->SetLeft(++i & 1); };
-  BENCHMARK("raw") { MoveWindow(raw, ++i & 1, 0, 100, 100, TRUE); };
+  for (int round = 0; round < 2; ++round) {
+    BENCHMARK("framework") { c->SetLeft(++i & 1); };
+    BENCHMARK("raw") { MoveWindow(raw, ++i & 1, 0, 100, 100, TRUE); };
+  }
 }
 
 FW_BENCH_CASE("control Style setter", 1.10) {
@@ -69,14 +76,16 @@ FW_BENCH_CASE("control Style setter", 1.10) {
   HWND raw = c->Handle;
   const DWORD styles[2] = {WS_CHILD | WS_VISIBLE, WS_CHILD | WS_VISIBLE | WS_BORDER};
   int i = 0;
-  BENCHMARK("framework") { c->SetStyle(styles[++i & 1]); };
-  BENCHMARK("raw") {
-    SetWindowLongA(raw, GWL_STYLE, static_cast<LONG>(styles[++i & 1]));
-    SetWindowPos(raw, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
-                     SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-    RedrawWindow(raw, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-  };
+  for (int round = 0; round < 2; ++round) {
+    BENCHMARK("framework") { c->SetStyle(styles[++i & 1]); };
+    BENCHMARK("raw") {
+      SetWindowLongA(raw, GWL_STYLE, static_cast<LONG>(styles[++i & 1]));
+      SetWindowPos(raw, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+                       SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+      RedrawWindow(raw, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    };
+  }
 }
 
 // Realign against the MoveWindow calls alone, over the same children and
@@ -86,8 +95,8 @@ FW_BENCH_CASE("Realign of aligned children", 0) {
     auto parent = TopLevel(400, 300);
     std::vector<std::unique_ptr<TControl>> children;
     for (int k = 0; k < n; ++k) {
-      auto c = std::make_unique<TControl>(BenchClass(), "", "", 0, 0, 50, 20,
-                                          WS_CHILD | WS_VISIBLE, 0, nullptr);
+      auto c = std::make_unique<TControl>(BenchClass(), "", "", 0, 0, 50, 20, WS_CHILD | WS_VISIBLE,
+                                          0, nullptr);
       c->SetParent(parent.get());
       c->Align = AlignTop;
       children.push_back(std::move(c));

@@ -68,12 +68,14 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   // The same window in every respect but its procedure: a form's tooltip
   // watches its mouse messages, so the raw window gets one too.
   HWND tip = AddTooltip(raw);
-  BENCHMARK("framework") {
-    for (int i = 0; i < kSends; ++i) SendMessageA(form.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
-  };
-  BENCHMARK("raw") {
-    for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
-  };
+  for (int round = 0; round < 3; ++round) {
+    BENCHMARK("framework") {
+      for (int i = 0; i < kSends; ++i) SendMessageA(form.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+    };
+    BENCHMARK("raw") {
+      for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+    };
+  }
   DestroyWindow(tip);
   DestroyWindow(raw);
 }
@@ -126,9 +128,21 @@ double WallNs() {
 }
 
 TForm* g_idle_form = nullptr;
-void CALLBACK CloseIdleForm(HWND, UINT, UINT_PTR id, DWORD) {
+double g_cpu0 = 0, g_wall0 = 0, g_idle = 0;
+
+// The measurement runs between two timers inside the loop, once showing the
+// form is done and before closing it starts.
+void CALLBACK IdleTimer(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  if (g_idle_form) SendMessageA(g_idle_form->Handle, WM_CLOSE, 0, 0);
+  if (!g_idle_form) return;
+  if (g_wall0 == 0) {
+    g_cpu0 = CpuNs();
+    g_wall0 = WallNs();
+    SetTimer(nullptr, 0, 1000, IdleTimer);
+    return;
+  }
+  g_idle = (CpuNs() - g_cpu0) / ((WallNs() - g_wall0) / 1e9);
+  SendMessageA(g_idle_form->Handle, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
@@ -139,14 +153,13 @@ FW_BENCH_CASE("ShowModal idle: CPU ns per wall second (raw: polling loop)", 0) {
   TForm form;
   form.SetParent(nullptr);
   g_idle_form = &form;
-  SetTimer(nullptr, 0, 1000, CloseIdleForm);
-  double cpu0 = CpuNs(), wall0 = WallNs();
+  g_wall0 = 0;
+  SetTimer(nullptr, 0, 300, IdleTimer);
   form.ShowModal();
-  double framework = (CpuNs() - cpu0) / ((WallNs() - wall0) / 1e9);
+  double framework = g_idle;
 
   MSG msg;
-  cpu0 = CpuNs();
-  wall0 = WallNs();
+  double cpu0 = CpuNs(), wall0 = WallNs();
   while (WallNs() - wall0 < 1e9)
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   double polling = (CpuNs() - cpu0) / ((WallNs() - wall0) / 1e9);

@@ -58,20 +58,23 @@ void ColourChange(Record& Object, Handle (*Make)(COLORREF)) {
 
 }  // namespace
 
+// Three rounds, sides alternating: the best median of each side counts.
 FW_BENCH_CASE("pen colour change", 1.10) {
   TPen pen(PS_SOLID, 0, 1);
-  ColourChange(
-      pen, +[](COLORREF c) {
-        LOGPEN lp = {PS_SOLID, {1, 0}, c};
-        return CreatePenIndirect(&lp);
-      });
+  for (int round = 0; round < 3; ++round)
+    ColourChange(
+        pen, +[](COLORREF c) {
+          LOGPEN lp = {PS_SOLID, {1, 0}, c};
+          return CreatePenIndirect(&lp);
+        });
 }
 
 FW_BENCH_CASE("brush colour change", 1.10) {
   TBrush brush(BS_SOLID, 0, 0);
-  ColourChange(
-      brush, +[](COLORREF c) {
-        LOGBRUSH lb = {BS_SOLID, c, 0};
-        return CreateBrushIndirect(&lb);
-      });
+  for (int round = 0; round < 3; ++round)
+    ColourChange(
+        brush, +[](COLORREF c) {
+          LOGBRUSH lb = {BS_SOLID, c, 0};
+          return CreateBrushIndirect(&lb);
+        });
 }

@@ -43,7 +43,8 @@ void PrintRow(const Row& r) {
   if (r.framework_ns >= 0 && r.raw_ns > 0) {
     double q = r.framework_ns / r.raw_ns;
     snprintf(ratio, sizeof ratio, "%.3f", q);
-    if (r.target > 0) snprintf(verdict, sizeof verdict, "%s %.2f", q <= r.target ? "<=" : "MISSES", r.target);
+    if (r.target > 0)
+      snprintf(verdict, sizeof verdict, "%s %.2f", q <= r.target ? "<=" : "MISSES", r.target);
   }
   printf("%-58s %14.1f %14.1f %8s  %s\n", r.name.c_str(), r.framework_ns, r.raw_ns, ratio, verdict);
   fflush(stdout);
@@ -99,7 +100,12 @@ struct PairingListener : Catch::TestEventListenerBase {
     auto it = Targets().find(test_case);
     if (it != Targets().end()) target = it->second;
     Row& row = RowNamed(test_case + label, target);
-    (framework ? row.framework_ns : row.raw_ns) = Median(samples);
+    // A case may run its pair more than once, alternating the sides, so a
+    // slow spell of the machine does not land on one side only: the best
+    // median of each side counts.
+    double& slot = framework ? row.framework_ns : row.raw_ns;
+    double median = Median(samples);
+    if (slot < 0 || median < slot) slot = median;
   }
 
   void testCaseEnded(Catch::TestCaseStats const& stats) override {

@@ -399,10 +399,13 @@ TEST(Bitmap, SavedFilesMatchReadingEveryPixel) {
     TBitmap copy;
     copy.AssignHandle(dib);
     copy.SaveToFile(path);
-    if (c.Depth == 1 || c.Depth == 32)
+    if (c.Depth == 1 || c.Depth == 32) {
       EXPECT_EQ(ReadBytes(path), ExpectedFile(copy.Handle, c.Width, c.Height))
           << c.Depth << " bpp copy";
-    if (c.Depth >= 24) EXPECT_EQ(ReadBytes(path), saved) << c.Depth << " bpp copy";
+    }
+    if (c.Depth >= 24) {
+      EXPECT_EQ(ReadBytes(path), saved) << c.Depth << " bpp copy";
+    }
     b.SetHandle(nullptr);
     DeleteObject(dib);
   }

@@ -19,8 +19,8 @@ const COLORREF kTeal = RGB(0, 128, 128);
 // The headers here do not declare it, but comctl32 exports it.
 UINT ListFlags(HIMAGELIST List) {
   using GetFlags = DWORD(WINAPI*)(HIMAGELIST);
-  static GetFlags get = reinterpret_cast<GetFlags>(
-      GetProcAddress(GetModuleHandleA("comctl32.dll"), "ImageList_GetFlags"));
+  static GetFlags get = reinterpret_cast<GetFlags>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("comctl32.dll"), "ImageList_GetFlags")));
   return get ? get(List) : ~0u;
 }
 
