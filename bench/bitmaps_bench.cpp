@@ -179,8 +179,8 @@ FW_BENCH_CASE("canvas operations", 1.1) {
   TBrush brush;
   const std::string text = "Formwork";
 
-  // Two rounds, sides alternating: the best median of each side counts.
-  for (int round = 0; round < 2; ++round) {
+  // Three rounds, sides alternating: the best median of each side counts.
+  for (int round = 0; round < 3; ++round) {
     BENCHMARK("framework Line") { canvas.Line(5, 5, 150, 60); };
     BENCHMARK("raw Line") {
       RawCall(w, font.Handle, brush.Handle, pen.Handle, [](HDC dc) {

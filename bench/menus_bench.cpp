@@ -93,21 +93,24 @@ FW_BENCH_CASE("menu add 1000 entries", 1.20) {
   const int n = 1000;
   const std::vector<std::string> captions = Captions(n);
 
-  BENCHMARK_ADVANCED("raw popup")(Catch::Benchmark::Chronometer meter) {
-    Runs<TPopupMenu> runs(meter.runs(), n, captions, FALSE);
-    meter.measure([&](int r) {
-      for (int i = 0; i < n; ++i) {
-        MENUITEMINFOA info = RawInfo(captions[i], UINT(i + 1), 0);
-        InsertMenuItemA(runs.raw[r], UINT(-1), TRUE, &info);
-      }
-    });
-  };
-  BENCHMARK_ADVANCED("framework popup")(Catch::Benchmark::Chronometer meter) {
-    Runs<TPopupMenu> runs(meter.runs(), n, captions, FALSE);
-    meter.measure([&](int r) {
-      for (int i = 0; i < n; ++i) runs.menus[r]->Add(&runs.items[r][i]);
-    });
-  };
+  // Three rounds, sides alternating: the best median of each side counts.
+  for (int round = 0; round < 3; ++round) {
+    BENCHMARK_ADVANCED("raw popup")(Catch::Benchmark::Chronometer meter) {
+      Runs<TPopupMenu> runs(meter.runs(), n, captions, FALSE);
+      meter.measure([&](int r) {
+        for (int i = 0; i < n; ++i) {
+          MENUITEMINFOA info = RawInfo(captions[i], UINT(i + 1), 0);
+          InsertMenuItemA(runs.raw[r], UINT(-1), TRUE, &info);
+        }
+      });
+    };
+    BENCHMARK_ADVANCED("framework popup")(Catch::Benchmark::Chronometer meter) {
+      Runs<TPopupMenu> runs(meter.runs(), n, captions, FALSE);
+      meter.measure([&](int r) {
+        for (int i = 0; i < n; ++i) runs.menus[r]->Add(&runs.items[r][i]);
+      });
+    };
+  }
 
   // A bar gives each entry its own drop-down.
   BENCHMARK_ADVANCED("raw bar")(Catch::Benchmark::Chronometer meter) {
