@@ -24,10 +24,14 @@ void CALLBACK CloseUnlinkedBoxes(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST(FormClass, AWindowMadeOutsideTheFrameworkIsRefused) {
+  // A child window: Wine then makes no X window for it, whose failed creation
+  // under an open message box can end the process with an X error.
+  HWND parent = fwtest::MakeWindow();
   UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseUnlinkedBoxes);
-  HWND h = CreateWindowExA(0, "TForm", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+  HWND h = CreateWindowExA(0, "TForm", "", WS_CHILD, 0, 0, 100, 100, parent, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
   KillTimer(nullptr, timer);
+  DestroyWindow(parent);
   EXPECT_EQ(h, nullptr);
   EXPECT_GE(g_boxes_closed, 1);
   EXPECT_EQ(g_box_text, "Unlinked object.");
