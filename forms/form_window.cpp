@@ -250,6 +250,14 @@ void OnSetCursorMessage(TForm* f, MessageRecord& m) {
   f->DefaultHandler(m);
 }
 
+// Notifications are reflected only to windows inside this form: the window
+// named by a message's parameters is the sender's word, and any process can
+// send a form a message naming any window.
+LRESULT Reflect(const MessageRecord& m, HWND target, UINT message, WPARAM w, LPARAM l) {
+  if (!target || !IsChild(m.Window, target)) return 0;
+  return SendMessageA(target, message, w, l);
+}
+
 void OnCommandMessage(TForm* f, MessageRecord& m) {
   WORD id = LOWORD(m.WParam), code = HIWORD(m.WParam);
   HWND from = reinterpret_cast<HWND>(m.LParam);
@@ -267,18 +275,18 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
     return;
   }
   if (code == BN_CLICKED && f->Modal) {
-    TControl* control = ControlFromWindow(from);
+    TControl* control = IsChild(m.Window, from) ? ControlFromWindow(from) : nullptr;
     if (control && IsButtonClass(control->BaseClassName)) {
       f->ModalResult = ModalResultOf(from);
       SendMessageA(f->Handle, WM_CLOSE, 0, 0);
     }
   }
-  m.Result = SendMessageA(from, FM_COMMAND, code, id);
+  m.Result = Reflect(m, from, FM_COMMAND, code, id);
 }
 
 void OnScrollMessage(TForm* f, MessageRecord& m, UINT reflected) {
   int request = LOWORD(m.WParam), position = HIWORD(m.WParam);
-  if (m.LParam) SendMessageA(reinterpret_cast<HWND>(m.LParam), reflected, request, position);
+  if (m.LParam) Reflect(m, reinterpret_cast<HWND>(m.LParam), reflected, request, position);
   Fire(f->OnScroll, f, request, position);
   f->DefaultHandler(m);
 }
@@ -286,11 +294,11 @@ void OnScrollMessage(TForm* f, MessageRecord& m, UINT reflected) {
 void OnOwnerDraw(TForm* f, MessageRecord& m) {
   if (m.Msg == WM_DRAWITEM) {
     auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
-    if (dis->CtlType != ODT_MENU) SendMessageA(dis->hwndItem, FM_OWNERDRAW, m.WParam, m.LParam);
+    if (dis->CtlType != ODT_MENU) Reflect(m, dis->hwndItem, FM_OWNERDRAW, m.WParam, m.LParam);
   } else {
     auto* mis = reinterpret_cast<const MEASUREITEMSTRUCT*>(m.LParam);
     if (mis->CtlType != ODT_MENU)
-      SendMessageA(GetDlgItem(f->Handle, mis->CtlID), FM_OWNERDRAW, m.WParam, m.LParam);
+      Reflect(m, GetDlgItem(f->Handle, mis->CtlID), FM_OWNERDRAW, m.WParam, m.LParam);
   }
   f->DefaultHandler(m);
 }
@@ -412,7 +420,7 @@ void TForm::Dispatch(MessageRecord& m) {
       break;
     case WM_NOTIFY: {
       auto* hdr = reinterpret_cast<const NMHDR*>(m.LParam);
-      if (hdr) m.Result = SendMessageA(hdr->hwndFrom, FM_NOTIFY, hdr->code, m.LParam);
+      if (hdr) m.Result = Reflect(m, hdr->hwndFrom, FM_NOTIFY, hdr->code, m.LParam);
       break;
     }
     case WM_CTLCOLORMSGBOX:
@@ -422,7 +430,7 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-      m.Result = SendMessageA(reinterpret_cast<HWND>(m.LParam), FM_CTLCOLOR, m.WParam, m.LParam);
+      m.Result = Reflect(m, reinterpret_cast<HWND>(m.LParam), FM_CTLCOLOR, m.WParam, m.LParam);
       break;
     case WM_HSCROLL:
       OnScrollMessage(this, m, FM_HSCROLL);

@@ -332,6 +332,27 @@ TEST_F(FormTest, ChildNotificationsAreReflectedToTheChild) {
   }
 }
 
+TEST_F(FormTest, NotificationsNamingOutsideWindowsAreNotReflected) {
+  // Any process can send a form a notification naming any window.
+  HWND outsider =
+      CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtrA(outsider, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ReflectProc));
+  SetPropA(outsider, "ModalResult", reinterpret_cast<HANDLE>(3));
+  TControl wrapped(outsider);  // even a framework record does not make it one of ours
+  wrapped.BaseClassName = "BUTTON";
+  NMHDR hdr = {outsider, 1, static_cast<UINT>(NM_CLICK)};
+  g_reflected.clear();
+  g_reflect_answer = 5;
+  form.Modal = TRUE;
+  EXPECT_EQ(Send(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(outsider)), 0);
+  EXPECT_EQ(Send(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&hdr)), 0);
+  EXPECT_EQ(Send(WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(outsider)), 0);
+  form.Modal = FALSE;
+  EXPECT_TRUE(g_reflected.empty());
+  EXPECT_EQ(form.ModalResult, 0);
+  EXPECT_TRUE(IsWindow(form.Handle));
+}
+
 TEST_F(FormTest, ScrollSlotSeesRequestAndPosition) {
   form.OnScroll = [](TForm*, int request, int& position) {
     Note("scroll %d %d", request, position);
