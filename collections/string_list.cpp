@@ -1,5 +1,6 @@
 #include "collections/string_list.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,27 @@ namespace {
 
 // Large enough that fread and fwrite calls cost nothing next to the copying.
 constexpr size_t kFileChunk = size_t{1} << 18;
+
+// The Windows runtime's strlen walks a byte at a time, which alone took more
+// time than writing a large list to disk; there the lines are scanned a word
+// at a time. Only aligned words are read, and an aligned word never reaches
+// into another page, so no read can fault past the terminator.
+size_t LineLength(const char* text) {
+#ifdef _WIN32
+  const char* p = text;
+  for (; reinterpret_cast<uintptr_t>(p) & 3; ++p)
+    if (!*p) return static_cast<size_t>(p - text);
+  for (;; p += 4) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    if ((word - 0x01010101u) & ~word & 0x80808080u) break;
+  }
+  while (*p) ++p;
+  return static_cast<size_t>(p - text);
+#else
+  return std::strlen(text);
+#endif
+}
 
 char* CopyLine(const char* text, size_t length) {
   if (length == SIZE_MAX) return nullptr;
@@ -171,7 +193,7 @@ std::string TStringList::GetText() {
     // is already large enough) and each line is measured only once.
     std::vector<size_t> lengths(Count);
     size_t total = 0;
-    for (int32_t i = 0; i < Count; ++i) total += (lengths[i] = std::strlen(Items[i])) + 1;
+    for (int32_t i = 0; i < Count; ++i) total += (lengths[i] = LineLength(Items[i])) + 1;
     TextBuffer.resize(total);
     char* out = &TextBuffer[0];
     for (int32_t i = 0; i < Count; ++i) {
@@ -295,7 +317,7 @@ void TStringList::SaveToFile(const std::string& file_name) {
   char* chunk = static_cast<char*>(std::malloc(kFileChunk));
   size_t held = 0;
   for (int32_t i = 0; i < Count; ++i) {
-    size_t length = std::strlen(Items[i]);
+    size_t length = LineLength(Items[i]);
     if (!chunk || length + 2 > kFileChunk - held) {
       if (held) std::fwrite(chunk, 1, held, file);
       held = 0;

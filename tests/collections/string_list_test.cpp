@@ -49,6 +49,27 @@ TEST(StringList, TextGetterEndsEveryLineWithLf) {
   EXPECT_EQ(list.TextBuffer, "");
 }
 
+// Line lengths are measured a word at a time on Windows: every position of
+// the terminator within a word, and lines whose bytes look like terminators.
+TEST(StringList, JoiningAndSavingMeasureEveryLineLength) {
+  TStringList list;
+  std::string expected;
+  for (int n = 0; n <= 13; ++n) {
+    std::string line(n, static_cast<char>(n % 2 ? 0x80 : 0x01));
+    list.Add(line);
+    expected += line + "\n";
+  }
+  list.Add("\xff\x7f\x81\x01");
+  expected += "\xff\x7f\x81\x01\n";
+  EXPECT_EQ(list.GetText(), expected);
+  std::string path = (std::filesystem::temp_directory_path() / "fw-line-lengths.txt").string();
+  list.SaveToFile(path);
+  TStringList back;
+  back.LoadFromFile(path);
+  EXPECT_EQ(LinesOf(back), LinesOf(list));
+  std::remove(path.c_str());
+}
+
 TEST(StringList, TextSetterAppendsLines) {
   struct Case {
     std::string text;
