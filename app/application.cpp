@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "app/application.h"
+#include "app/text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,14 +36,7 @@ void TApplication::HelpJump(const std::string& topic) {
     WinHelpA(MainWindow, HelpFile, HELP_CONTENTS, 0);
 }
 
-std::string TApplication::GetTitle() {
-  if (!MainWindow) return std::string();
-  int n = GetWindowTextLengthA(MainWindow);
-  std::string text(n + 1, '\0');
-  int copied = GetWindowTextA(MainWindow, &text[0], n + 1);
-  text.resize(copied > 0 ? copied : 0);
-  return text;
-}
+std::string TApplication::GetTitle() { return MainWindow ? WindowText(MainWindow) : std::string(); }
 
 void TApplication::SetTitle(const std::string& value) {
   if (MainWindow) SetWindowTextA(MainWindow, value.c_str());

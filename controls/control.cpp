@@ -1,4 +1,5 @@
 #include "app/platform.h"
+#include "app/text.h"
 #include "controls/control.h"
 
 #include <algorithm>
@@ -15,14 +16,6 @@ std::unordered_set<const TControl*>& LivingControls() {
 
 constexpr UINT kStyleChangeFlags =
     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER;
-
-std::string WindowText(HWND window) {
-  int n = GetWindowTextLengthA(window);
-  std::string text(n + 1, '\0');
-  int copied = GetWindowTextA(window, &text[0], n + 1);
-  text.resize(copied > 0 ? copied : 0);
-  return text;
-}
 
 std::string Trimmed(const std::string& s) {
   const char* blanks = " \t\r\n";

@@ -1,18 +1,9 @@
 // Creating a control's window, laying out aligned children and the hint.
 #include "app/platform.h"
+#include "app/text.h"
 #include "controls/control.h"
 
-#include <cctype>
-
 namespace {
-
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (toupper(static_cast<unsigned char>(a[i])) != toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && !b[i];
-}
 
 constexpr int kMdiClientMenuId = 0xCAC;
 constexpr UINT kMdiFirstChild = 0xFF00;

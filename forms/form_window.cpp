@@ -4,11 +4,11 @@
 #include "forms/form.h"
 #include "forms/form_registry.h"
 
-#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "app/text.h"
 #include "graphics/color.h"
 
 namespace {
@@ -38,14 +38,6 @@ void Fire(void (*slot)(TForm*, Params...), TForm* form, Args&&... args) {
 int MouseX(LPARAM l) { return static_cast<int>(LOWORD(l)); }
 int MouseY(LPARAM l) { return static_cast<int>(HIWORD(l)); }
 int Keys(WPARAM w) { return static_cast<int>(LOWORD(w)); }
-
-bool IsButtonClass(const std::string& name) {
-  static const char kButton[] = "BUTTON";
-  if (name.size() != sizeof kButton - 1) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (toupper(static_cast<unsigned char>(name[i])) != kButton[i]) return false;
-  return true;
-}
 
 // The control's window may hold any value in "ModalResult"; it is read, never
 // dereferenced.
@@ -276,7 +268,7 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
   }
   if (code == BN_CLICKED && f->Modal) {
     TControl* control = IsChild(m.Window, from) ? ControlFromWindow(from) : nullptr;
-    if (control && IsButtonClass(control->BaseClassName)) {
+    if (control && EqualsIgnoringCase(control->BaseClassName, "BUTTON")) {
       f->ModalResult = ModalResultOf(from);
       SendMessageA(f->Handle, WM_CLOSE, 0, 0);
     }

@@ -1,0 +1,25 @@
+// Text helpers the framework's sources share. Internal: not installed.
+#pragma once
+
+#include <windows.h>
+
+#include <cctype>
+#include <string>
+
+// Exactly the characters the window's text holds, without the terminator.
+inline std::string WindowText(HWND window) {
+  int n = GetWindowTextLengthA(window);
+  std::string text(n + 1, '\0');
+  int copied = GetWindowTextA(window, &text[0], n + 1);
+  text.resize(copied > 0 ? copied : 0);
+  return text;
+}
+
+// Byte-wise comparison with both sides in upper case.
+inline bool EqualsIgnoringCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (toupper(static_cast<unsigned char>(a[i])) != toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return i == a.size() && !b[i];
+}
