@@ -1,16 +1,7 @@
 #include "bitmap_fixtures.h"
+#include "fixtures.h"
 
 #include <cstdio>
-
-namespace {
-
-template <typename T>
-void Put(std::vector<BYTE>* Out, T Value) {
-  const BYTE* p = reinterpret_cast<const BYTE*>(&Value);
-  Out->insert(Out->end(), p, p + sizeof Value);
-}
-
-}  // namespace
 
 Pixels CornerImage() {
   Pixels p{10, 5, {}};

@@ -3,16 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-template <typename T>
-void Put(std::vector<BYTE>* Out, T Value) {
-  const BYTE* p = reinterpret_cast<const BYTE*>(&Value);
-  Out->insert(Out->end(), p, p + sizeof Value);
-}
-
-}  // namespace
-
 std::string WriteIconFile(const char* Name, const IconFixture& Image) {
   const int n = Image.Size;
   const int maskRow = ((n + 31) / 32) * 4;

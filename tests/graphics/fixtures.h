@@ -5,6 +5,14 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+// Appends the bytes of a value, as file headers lay them out.
+template <typename T>
+void Put(std::vector<BYTE>* Out, T Value) {
+  const BYTE* p = reinterpret_cast<const BYTE*>(&Value);
+  Out->insert(Out->end(), p, p + sizeof Value);
+}
 
 struct IconFixture {
   WORD Type;     // 1 icon, 2 cursor
