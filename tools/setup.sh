@@ -68,6 +68,19 @@ formwork_stop_display() {
   fi
 }
 
+# Waits up to 20 s for a window whose caption matches the regular expression
+# and prints its X window id.
+formwork_wait_window() {
+  local i win
+  for i in $(seq 1 200); do
+    win=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    [ -n "$win" ] && { echo "$win"; return 0; }
+    sleep 0.1
+  done
+  echo "error: no window captioned '$1' appeared" >&2
+  return 1
+}
+
 # Configures and builds the GCC tree in build/.
 formwork_build_gcc() {
   local root=$1 build=$2
