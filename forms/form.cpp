@@ -28,13 +28,15 @@ BOOL CALLBACK CollectLinkedWindow(HWND window, LPARAM list) {
   return TRUE;
 }
 
-void EnableOthers(TForm* self, BOOL enabled) {
+// Takes the form as an address only: ShowModal calls it after the form may
+// have been freed with its window.
+void EnableOthers(const TControl* self, BOOL enabled) {
   TIntegerList windows;
   EnumThreadWindows(GetCurrentThreadId(), CollectLinkedWindow, reinterpret_cast<LPARAM>(&windows));
   for (int32_t i = 0; i < windows.Count; ++i) {
     auto* control = reinterpret_cast<TControl*>(windows.Items[i]);
     // A slot run by an earlier Enabled change may have destroyed a record.
-    if (control != self->AsControl() && IsLivingControl(control)) control->SetEnabled(enabled);
+    if (control != self && IsLivingControl(control)) control->SetEnabled(enabled);
   }
 }
 
