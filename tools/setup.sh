@@ -34,8 +34,10 @@ formwork_setup() {
     $sudo dpkg --add-architecture i386 || exit 1
   fi
   $sudo apt-get update -qq || exit 1
+  # Recommends included: Wine's X rendering, cursor and font packages are
+  # recommendations, and the tests read back pixels that depend on them.
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing \
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing \
     >/dev/null || { echo "error: apt-get install failed" >&2; exit 1; }
   missing=$(formwork_missing_packages)
   if [ -n "$missing" ]; then
