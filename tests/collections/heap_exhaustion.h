@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdlib>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 class HeapExhaustion {
  public:
@@ -14,24 +17,48 @@ class HeapExhaustion {
     if (!Available()) return;
     // The blocks chain through their first bytes: a container would need memory itself.
     for (size_t size = size_t{1} << 30; size >= 256; size /= 2) {
-      while (void* p = std::malloc(size)) {
-        *static_cast<void**>(p) = head_;
-        head_ = p;
-      }
+      while (void* p = std::malloc(size)) Push(head_, p);
     }
+#ifdef _WIN32
+    // The system's own heap is separate, and how much room it still had once
+    // the address space was gone differed from machine to machine, so that
+    // opening a file worked on one and failed on another. Fill it too, then
+    // give it back a fixed reserve: system calls work, the program's own
+    // allocations fail, everywhere.
+    HANDLE heap = GetProcessHeap();
+    for (size_t size = size_t{1} << 20; size >= sizeof(void*); size /= 2) {
+      while (void* p = HeapAlloc(heap, 0, size)) Push(system_head_, p);
+    }
+    for (size_t freed = 0; system_head_ && freed < kSystemReserve;) {
+      freed += HeapSize(heap, 0, system_head_);
+      HeapFree(heap, 0, Pop(system_head_));
+    }
+#endif
   }
   ~HeapExhaustion() { Release(); }
   HeapExhaustion(const HeapExhaustion&) = delete;
   HeapExhaustion& operator=(const HeapExhaustion&) = delete;
 
   void Release() {
-    while (head_) {
-      void* next = *static_cast<void**>(head_);
-      std::free(head_);
-      head_ = next;
-    }
+#ifdef _WIN32
+    while (system_head_) HeapFree(GetProcessHeap(), 0, Pop(system_head_));
+#endif
+    while (head_) std::free(Pop(head_));
   }
 
  private:
+  static constexpr size_t kSystemReserve = 256 * 1024;
+
+  static void Push(void*& head, void* p) {
+    *static_cast<void**>(p) = head;
+    head = p;
+  }
+  static void* Pop(void*& head) {
+    void* p = head;
+    head = *static_cast<void**>(p);
+    return p;
+  }
+
   void* head_ = nullptr;
+  void* system_head_ = nullptr;
 };
