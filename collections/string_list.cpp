@@ -1,18 +1,30 @@
 #include "collections/string_list.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "collections/block.h"
 
+#if defined(_WIN32) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Large enough that fread and fwrite calls cost nothing next to the copying.
 constexpr size_t kFileChunk = size_t{1} << 18;
+// Saving hands chunks to a second thread, and each hand-over waits for a
+// thread to wake, which is slow under Wine: at 256 KB the waits took longer
+// than the write itself.
+constexpr size_t kWriteChunk = size_t{1} << 20;
 
 // The Windows runtime's strlen walks a byte at a time, which alone took more
 // time than writing a large list to disk; there the lines are scanned a word
@@ -151,6 +163,201 @@ bool ReadLines(std::FILE* file, TStringList& list) {
   std::free(chunk);
   return ok;
 }
+
+// Fills chunks while a second thread writes those filled before: gathering a
+// million separately allocated lines costs half as much as the write itself,
+// and done one after the other the two took 1.5 times as long as the write.
+// The thread starts only once a first chunk is full, so short lists never pay
+// for it, and without a thread everything is written here. Lines run on
+// across chunk ends, so no line is ever copied twice.
+class ChunkWriter {
+ public:
+  explicit ChunkWriter(const std::string& file_name)
+      : chunk_(static_cast<char*>(std::malloc(kWriteChunk))), file_name_(file_name) {}
+  ChunkWriter(const ChunkWriter&) = delete;
+  ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+  ~ChunkWriter() {
+    Flush();
+    if (writer_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+      }
+      changed_.notify_all();
+      writer_.join();
+    }
+    // Even an empty list creates or truncates the file.
+    if (!opened_) Open();
+    if (file_) std::fclose(file_);
+    std::free(chunk_);
+    for (size_t i = 0; i < free_count_; ++i) std::free(free_[i]);
+  }
+
+  // Appends each NUL-terminated line and CR LF. Every processor that runs
+  // 32-bit Windows 8 or later has SSE2.
+#if defined(_WIN32) && defined(__GNUC__)
+  __attribute__((target("sse2")))
+#endif
+  void
+  Lines(char* const* items, int32_t count) {
+    if (!chunk_) {
+      if (!opened_) Open();
+      for (int32_t i = 0; file_ && i < count; ++i) {
+        std::fwrite(items[i], 1, LineLength(items[i]), file_);
+        std::fwrite("\r\n", 1, 2, file_);
+      }
+      return;
+    }
+    // The fill position lives in locals: through the members, every byte
+    // stored would make the compiler reload them.
+    char* out = chunk_ + held_;
+    char* end = chunk_ + kWriteChunk;
+    auto room = [&](size_t bytes) {
+      if (static_cast<size_t>(end - out) >= bytes) return;
+      held_ = static_cast<size_t>(out - chunk_);
+      Flush();
+      out = chunk_;
+      end = chunk_ + kWriteChunk;
+    };
+    for (int32_t i = 0; i < count; ++i) {
+      const char* p = items[i];
+#if defined(_WIN32) && defined(__GNUC__)
+      // The runtime's strlen and memcpy cost more per short line than the
+      // write did; one pass copies 16 bytes at a time up to the terminator.
+      // A 16-byte read never leaves the page it starts in, so it cannot
+      // fault past the terminator; near a page end the bytes go one by one.
+      // Each store writes all 16 bytes, those past the terminator land in
+      // room already made and are overwritten by what follows.
+      for (;;) {
+        if ((reinterpret_cast<uintptr_t>(p) & 4095) > 4096 - 16) {
+          if (!*p) break;
+          room(1);
+          *out++ = *p++;
+          continue;
+        }
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned zeros =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        room(16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        if (zeros) {
+          out += __builtin_ctz(zeros);
+          break;
+        }
+        out += 16;
+        p += 16;
+      }
+#else
+      for (size_t length = std::strlen(p); length;) {
+        room(1);
+        size_t part = std::min(length, static_cast<size_t>(end - out));
+        std::memcpy(out, p, part);
+        out += part;
+        p += part;
+        length -= part;
+      }
+#endif
+      room(2);
+      *out++ = '\r';
+      *out++ = '\n';
+    }
+    held_ = static_cast<size_t>(out - chunk_);
+  }
+
+ private:
+  // Up to this many chunks wait for the thread, so that filling goes on while
+  // opening (which truncates) holds the thread up.
+  static constexpr size_t kInFlight = 8;
+
+  // Hands the gathered bytes on and leaves an empty chunk to fill.
+  void Flush() {
+    if (!held_) return;
+    if (!started_) Start();
+    if (!writer_.joinable()) {
+      if (!opened_) Open();
+      if (file_) std::fwrite(chunk_, 1, held_, file_);
+      held_ = 0;
+      return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    size_t last = (first_ + queued_count_) % kInFlight;
+    queued_[last] = chunk_;
+    queued_size_[last] = held_;
+    ++queued_count_;
+    char* next = nullptr;
+    if (free_count_) {
+      next = free_[--free_count_];
+    } else if (allocated_ < kInFlight && (next = static_cast<char*>(std::malloc(kWriteChunk)))) {
+      ++allocated_;
+    } else {
+      changed_.wait(lock, [this] { return free_count_ > 0; });
+      next = free_[--free_count_];
+    }
+    lock.unlock();
+    changed_.notify_all();
+    chunk_ = next;
+    held_ = 0;
+  }
+
+  void Start() {
+    started_ = true;
+    try {
+      // The threads library sets a mutex up on its first lock, which can
+      // fail for want of memory; here that only means writing in place.
+      mutex_.lock();
+      mutex_.unlock();
+      writer_ = std::thread([this] { Write(); });
+    } catch (...) {
+      // No thread: Flush writes in place.
+    }
+  }
+
+  void Open() {
+    opened_ = true;
+    file_ = std::fopen(file_name_.c_str(), "wb");
+  }
+
+  // Opening truncates, which for a large file just written took as long as
+  // gathering the lines: the thread opens while the chunks fill. The main
+  // thread reads the file only after joining it.
+  void Write() {
+    Open();
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return queued_count_ || done_; });
+      if (!queued_count_) return;
+      char* bytes = queued_[first_];
+      size_t size = queued_size_[first_];
+      lock.unlock();
+      if (file_) std::fwrite(bytes, 1, size, file_);
+      lock.lock();
+      first_ = (first_ + 1) % kInFlight;
+      --queued_count_;
+      free_[free_count_++] = bytes;
+      changed_.notify_all();
+    }
+  }
+
+  char* chunk_;
+  size_t held_ = 0;
+  const std::string& file_name_;
+  std::FILE* file_ = nullptr;
+  bool opened_ = false;
+  bool started_ = false;
+  // Shared with the thread, under the mutex.
+  char* queued_[kInFlight] = {};
+  size_t queued_size_[kInFlight] = {};
+  size_t first_ = 0;
+  size_t queued_count_ = 0;
+  char* free_[kInFlight] = {};
+  size_t free_count_ = 0;
+  size_t allocated_ = 1;
+  bool done_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread writer_;
+};
 
 }  // namespace
 
@@ -311,28 +518,6 @@ void TStringList::LoadFromFile(const std::string& file_name) {
 }
 
 void TStringList::SaveToFile(const std::string& file_name) {
-  std::FILE* file = std::fopen(file_name.c_str(), "wb");
-  if (!file) return;
-  // Lines are gathered into chunks: one fwrite per line costs a lock each.
-  char* chunk = static_cast<char*>(std::malloc(kFileChunk));
-  size_t held = 0;
-  for (int32_t i = 0; i < Count; ++i) {
-    size_t length = LineLength(Items[i]);
-    if (!chunk || length + 2 > kFileChunk - held) {
-      if (held) std::fwrite(chunk, 1, held, file);
-      held = 0;
-      if (!chunk || length + 2 > kFileChunk) {
-        std::fwrite(Items[i], 1, length, file);
-        std::fwrite("\r\n", 1, 2, file);
-        continue;
-      }
-    }
-    std::memcpy(chunk + held, Items[i], length);
-    chunk[held + length] = '\r';
-    chunk[held + length + 1] = '\n';
-    held += length + 2;
-  }
-  if (held) std::fwrite(chunk, 1, held, file);
-  std::free(chunk);
-  std::fclose(file);
+  ChunkWriter out(file_name);
+  out.Lines(Items, Count);
 }

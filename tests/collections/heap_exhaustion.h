@@ -60,5 +60,7 @@ class HeapExhaustion {
   }
 
   void* head_ = nullptr;
+#ifdef _WIN32
   void* system_head_ = nullptr;
+#endif
 };

@@ -340,6 +340,30 @@ TEST_F(StringListFile, SaveWritesCrLfAfterEveryLine) {
   EXPECT_EQ(Read(Path("no-such-folder/out.txt")), "<missing>");
 }
 
+// A save of several megabytes runs through every chunk hand-over: lines that
+// cross chunk ends, lines longer than a chunk, lines ending at every offset
+// within the 16 bytes that are copied at once, and bytes just above zero.
+TEST_F(StringListFile, SaveWritesEveryByteOfALargeList) {
+  TStringList list;
+  std::string expected;
+  auto add = [&](const std::string& line) {
+    list.Add(line);
+    expected += line + "\r\n";
+  };
+  std::mt19937 rng(11);
+  for (int i = 0; i < 60000; ++i) {
+    std::string line(i % 40 == 0 ? rng() % 5000 : rng() % 70 + 1, '\0');
+    for (char& c : line) c = static_cast<char>(rng() % 255 + 1);
+    add(line);
+    if (i == 20000) add(std::string(3 << 20, '\x01'));
+  }
+  std::string path = Path("large.txt");
+  list.SaveToFile(path);
+  std::string written = Read(path);
+  ASSERT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected);
+}
+
 TEST_F(StringListFile, SaveAndLoadGiveBackTheLines) {
   TStringList list;
   Fill(list, {"first", "", std::string(700000, 'x'), "last"});
@@ -360,6 +384,7 @@ TEST_F(StringListFile, OutOfMemoryLosesNothing) {
   TStringList list;
   Fill(list, {"kept", "as", "it was"});
   list.GetText();
+  const std::string saved = Path("saved.txt");
   int32_t load_count, text_count;
   {
     HeapExhaustion exhausted;
@@ -367,7 +392,9 @@ TEST_F(StringListFile, OutOfMemoryLosesNothing) {
     load_count = list.Count;
     list.SetText(text);
     text_count = list.Count;
+    list.SaveToFile(saved);  // without a chunk, line by line
   }
+  EXPECT_EQ(Read(saved), "kept\r\nas\r\nit was\r\n");
   EXPECT_EQ(load_count, 3);
   EXPECT_EQ(text_count, 3);
   EXPECT_EQ(LinesOf(list), (Lines{"kept", "as", "it was"}));
