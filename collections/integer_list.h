@@ -24,9 +24,12 @@ struct TIntegerList {
   // Ignores 0; every other value goes to position Count. The block has room
   // for one more unless Count is 0 or a power of two from 4 on (see
   // collections/block.h); that common case stays inline, as a call per value
-  // cost more than the store itself.
+  // cost more than the store itself. Clearing the lowest bit leaves more than
+  // 4 for every such Count from 7 on (5 and 6 merely take the call): written
+  // as a power-of-two test, clang made it a bit count, 15 instructions
+  // without a popcount instruction.
   void Add(int32_t value) {
-    if (value != 0 && Count > 4 && (Count & (Count - 1)) != 0)
+    if (value != 0 && (static_cast<uint32_t>(Count) & static_cast<uint32_t>(Count - 1)) > 4u)
       Items[Count++] = value;
     else
       AddGrowing(value);
