@@ -9,28 +9,30 @@
 #include "graphics/font.h"
 #include "graphics/pen.h"
 
+// Three rounds, sides alternating: the best median of each side counts.
 FW_BENCH_CASE("font size change (full rebuild)", 1.15) {
   TFont font;
   int n = 0;
-  BENCHMARK("framework") {
-    font.SetSize(8 + (++n & 7));
-    return font.Handle;
-  };
-
   HFONT raw = nullptr;
   int m = 0;
-  BENCHMARK("raw") {
-    if (raw) DeleteObject(raw);
-    LOGFONTA lf = {};
-    HDC dc = GetDC(nullptr);
-    lf.lfHeight = -MulDiv(8 + (++m & 7), GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, dc);
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::strcpy(lf.lfFaceName, "Tahoma");
-    raw = CreateFontIndirectA(&lf);
-    return raw;
-  };
+  for (int round = 0; round < 3; ++round) {
+    BENCHMARK("framework") {
+      font.SetSize(8 + (++n & 7));
+      return font.Handle;
+    };
+    BENCHMARK("raw") {
+      if (raw) DeleteObject(raw);
+      LOGFONTA lf = {};
+      HDC dc = GetDC(nullptr);
+      lf.lfHeight = -MulDiv(8 + (++m & 7), GetDeviceCaps(dc, LOGPIXELSY), 72);
+      ReleaseDC(nullptr, dc);
+      lf.lfWeight = FW_NORMAL;
+      lf.lfCharSet = DEFAULT_CHARSET;
+      std::strcpy(lf.lfFaceName, "Tahoma");
+      raw = CreateFontIndirectA(&lf);
+      return raw;
+    };
+  }
   DeleteObject(raw);
 }
 
