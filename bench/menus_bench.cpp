@@ -63,8 +63,11 @@ FW_BENCH_CASE("menu FindItem over 10000 items", 1.10) {
     }
   }
   const int last = id - 1;  // the last item in depth-first order
-  BENCHMARK("framework") { return bar.FindItem(last); };
-  BENCHMARK("raw") { return RawFind(bar.Items, bar.Count, last); };
+  // Three rounds, sides alternating: the best median of each side counts.
+  for (int round = 0; round < 3; ++round) {
+    BENCHMARK("framework") { return bar.FindItem(last); };
+    BENCHMARK("raw") { return RawFind(bar.Items, bar.Count, last); };
+  }
   items.reset();
 }
 
