@@ -78,6 +78,18 @@ HBITMAP MakeScreenBitmap(const Pixels& Image) {
   return b;
 }
 
+HBITMAP MakeMonoBitmap(int Width, int Height, RECT Area, DWORD Rest) {
+  HBITMAP b = CreateBitmap(Width, Height, 1, 1, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, b);
+  PatBlt(dc, 0, 0, Width, Height, Rest);
+  PatBlt(dc, Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top,
+         Rest == BLACKNESS ? WHITENESS : BLACKNESS);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return b;
+}
+
 Surface::Surface(int W, int H, COLORREF Fill) : Width(W), Height(H) {
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;

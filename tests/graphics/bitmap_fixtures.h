@@ -32,6 +32,8 @@ std::vector<BYTE> ReadBytes(const std::string& Path);
 
 // A bitmap compatible with the screen holding Image.
 HBITMAP MakeScreenBitmap(const Pixels& Image);
+// A monochrome Width x Height bitmap in Rest, with Area in the other colour.
+HBITMAP MakeMonoBitmap(int Width, int Height, RECT Area, DWORD Rest = BLACKNESS);
 
 // A 32-bpp top-down DIB section selected into its own memory context.
 struct Surface {

@@ -268,13 +268,7 @@ TEST(Bitmap, AGivenMaskIsWhatDrawsUse) {
   b.SetHandle(MakeScreenBitmap(red));
   HBITMAP own = b.Handle;
   // A mask with only its left column set: that column is left out.
-  HBITMAP mask = CreateBitmap(4, 2, 1, 1, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, mask);
-  PatBlt(dc, 0, 0, 4, 2, BLACKNESS);
-  PatBlt(dc, 0, 0, 1, 2, WHITENESS);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  HBITMAP mask = MakeMonoBitmap(4, 2, {0, 0, 1, 2});
   b.SetMaskHandle(mask);
   Surface s(4, 2, RGB(0, 255, 0));
   b.Draw(s.Dc, 0, 0);
@@ -504,13 +498,7 @@ TEST(Bitmap, LoadsDrawsAndCopiesReleaseEverything) {
 // for bit: the mask must still mark exactly the transparent colour's pixels.
 TEST(Bitmap, MonochromeBitmapsGetATrueMask) {
   for (bool whiteCorner : {false, true}) {
-    HBITMAP raw = CreateBitmap(8, 4, 1, 1, nullptr);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, raw);
-    PatBlt(dc, 0, 0, 8, 4, whiteCorner ? BLACKNESS : WHITENESS);
-    PatBlt(dc, 0, 0, 3, 2, whiteCorner ? WHITENESS : BLACKNESS);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    HBITMAP raw = MakeMonoBitmap(8, 4, {0, 0, 3, 2}, whiteCorner ? BLACKNESS : WHITENESS);
     TBitmap b;
     b.AssignHandle(raw);
     const Pixels image = ReadBitmap(b.Handle);

@@ -53,13 +53,7 @@ TBitmap BitmapOf(const Pixels& P) {
 
 // A 16 x 16 mask: white (left out) in the bottom right quarter.
 TBitmap QuarterMask() {
-  HBITMAP raw = CreateBitmap(16, 16, 1, 1, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, raw);
-  PatBlt(dc, 0, 0, 16, 16, BLACKNESS);
-  PatBlt(dc, 8, 8, 8, 8, WHITENESS);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  HBITMAP raw = MakeMonoBitmap(16, 16, {8, 8, 16, 16});
   TBitmap b;
   b.AssignHandle(raw);
   DeleteObject(raw);
