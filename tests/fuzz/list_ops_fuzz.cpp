@@ -38,6 +38,30 @@ std::string PickText(FuzzedDataProvider& in) {
   return in.ConsumeRandomLengthString(40);
 }
 
+// Delete, Exchange and Clear follow the same rules on both lists.
+template <typename List, typename Model>
+void DeleteStep(FuzzedDataProvider& in, List& list, Model& model) {
+  int32_t i = PickIndex(in, model.size());
+  list.Delete(i);
+  if (InRange(i, model.size())) model.erase(model.begin() + i);
+}
+
+template <typename List, typename Model>
+void ExchangeStep(FuzzedDataProvider& in, List& list, Model& model) {
+  int32_t a = PickIndex(in, model.size()), b = PickIndex(in, model.size());
+  list.Exchange(a, b);
+  if (a != b && InRange(a, model.size()) && InRange(b, model.size())) std::swap(model[a], model[b]);
+}
+
+// Rarely, so that the lists grow.
+template <typename List, typename Model>
+void ClearStep(FuzzedDataProvider& in, List& list, Model& model) {
+  if (in.ConsumeIntegralInRange(0, 7) == 0) {
+    list.Clear();
+    model.clear();
+  }
+}
+
 void CheckIntegers(const TIntegerList& list, const std::vector<int32_t>& model) {
   Check(list.Count == static_cast<int32_t>(model.size()));
   Check((list.Items == nullptr) == model.empty());
@@ -65,12 +89,9 @@ void StepIntegers(FuzzedDataProvider& in, TIntegerList& list, std::vector<int32_
       if (InRange(i, model.size())) model.insert(model.begin() + i, v);
       break;
     }
-    case 3: {
-      int32_t i = PickIndex(in, model.size());
-      list.Delete(i);
-      if (InRange(i, model.size())) model.erase(model.begin() + i);
+    case 3:
+      DeleteStep(in, list, model);
       break;
-    }
     case 4: {
       int32_t v = PickValue(in);
       auto it = std::find(model.begin(), model.end(), v);
@@ -79,18 +100,11 @@ void StepIntegers(FuzzedDataProvider& in, TIntegerList& list, std::vector<int32_
       if (it != model.end()) model.erase(it);
       break;
     }
-    case 5: {
-      int32_t a = PickIndex(in, model.size()), b = PickIndex(in, model.size());
-      list.Exchange(a, b);
-      if (a != b && InRange(a, model.size()) && InRange(b, model.size()))
-        std::swap(model[a], model[b]);
+    case 5:
+      ExchangeStep(in, list, model);
       break;
-    }
     case 6:
-      if (in.ConsumeIntegralInRange(0, 7) == 0) {
-        list.Clear();
-        model.clear();
-      }
+      ClearStep(in, list, model);
       break;
     case 7: {
       // Many at once, to cross block sizes quickly.
@@ -130,25 +144,18 @@ void StepStrings(FuzzedDataProvider& in, TStringList& list, Lines& model) {
         model.insert(model.begin() + i, ReadBack(t));
       break;
     }
-    case 3: {
-      int32_t i = PickIndex(in, model.size());
-      list.Delete(i);
-      if (InRange(i, model.size())) model.erase(model.begin() + i);
+    case 3:
+      DeleteStep(in, list, model);
       break;
-    }
     case 4: {
       std::string t = PickText(in);
       auto it = std::find(model.begin(), model.end(), t);
       Check(list.IndexOf(t) == (it == model.end() ? -1 : it - model.begin()));
       break;
     }
-    case 5: {
-      int32_t a = PickIndex(in, model.size()), b = PickIndex(in, model.size());
-      list.Exchange(a, b);
-      if (a != b && InRange(a, model.size()) && InRange(b, model.size()))
-        std::swap(model[a], model[b]);
+    case 5:
+      ExchangeStep(in, list, model);
       break;
-    }
     case 6: {
       int32_t i = PickIndex(in, model.size());
       std::string t = PickText(in);
@@ -169,10 +176,7 @@ void StepStrings(FuzzedDataProvider& in, TStringList& list, Lines& model) {
       Check(list.TextBuffer == JoinText(model));
       break;
     case 9:
-      if (in.ConsumeIntegralInRange(0, 7) == 0) {
-        list.Clear();
-        model.clear();
-      }
+      ClearStep(in, list, model);
       break;
     case 10: {
       TStringList copy(list);
