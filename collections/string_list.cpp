@@ -19,7 +19,7 @@
 
 namespace {
 
-// Large enough that fread and fwrite calls cost nothing next to the copying.
+// Reading: large enough that fread calls cost nothing next to the splitting.
 constexpr size_t kFileChunk = size_t{1} << 18;
 // Saving hands chunks to a second thread, and each hand-over waits for a
 // thread to wake, which is slow under Wine: at 256 KB the waits took longer
