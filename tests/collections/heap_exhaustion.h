@@ -1,6 +1,8 @@
-// Takes every block the C allocator can still give, so that the next
-// allocation of more than a few hundred bytes fails. Only a 32-bit process
-// runs out of address space quickly; elsewhere Available() is false.
+// Takes every block the C allocator can still give, then hands back a small
+// reserve: the runtime's own little allocations (opening a file copies its
+// name) work, and any allocation the size of a list's blocks fails. Only a
+// 32-bit process runs out of address space quickly; elsewhere Available()
+// is false.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +19,22 @@ class HeapExhaustion {
     if (!Available()) return;
     // The blocks chain through their first bytes: a container would need memory itself.
     for (size_t size = size_t{1} << 30; size >= 256; size /= 2) {
-      while (void* p = std::malloc(size)) Push(head_, p);
+      while (void* p = std::malloc(size)) {
+        Push(head_, p);
+        static_cast<size_t*>(p)[1] = size;
+      }
+    }
+    // Without it, whether opening a file still worked hung on the length of
+    // its name and on how the heap was cut up. The smallest blocks came last.
+    for (size_t freed = 0; head_ && freed < kRuntimeReserve;) {
+      freed += static_cast<size_t*>(head_)[1];
+      std::free(Pop(head_));
     }
 #ifdef _WIN32
     // The system's own heap is separate, and how much room it still had once
-    // the address space was gone differed from machine to machine, so that
-    // opening a file worked on one and failed on another. Fill it too, then
-    // give it back a fixed reserve: system calls work, the program's own
-    // allocations fail, everywhere.
+    // the address space was gone differed from machine to machine. Fill it
+    // too, then give it back a fixed reserve, so that system calls work
+    // everywhere.
     HANDLE heap = GetProcessHeap();
     for (size_t size = size_t{1} << 20; size >= sizeof(void*); size /= 2) {
       while (void* p = HeapAlloc(heap, 0, size)) Push(system_head_, p);
@@ -47,6 +57,7 @@ class HeapExhaustion {
   }
 
  private:
+  static constexpr size_t kRuntimeReserve = 64 * 1024;
   static constexpr size_t kSystemReserve = 256 * 1024;
 
   static void Push(void*& head, void* p) {

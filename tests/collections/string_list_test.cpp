@@ -384,7 +384,8 @@ TEST_F(StringListFile, OutOfMemoryLosesNothing) {
   TStringList list;
   Fill(list, {"kept", "as", "it was"});
   list.GetText();
-  const std::string saved = Path("saved.txt");
+  // A long name: opening the file needs a copy of it while memory is short.
+  const std::string saved = Path((std::string(120, 's') + ".txt").c_str());
   int32_t load_count, text_count;
   {
     HeapExhaustion exhausted;
