@@ -396,18 +396,9 @@ TStringList::~TStringList() { Clear(); }
 std::string TStringList::GetText() {
   TextBuffer.clear();
   try {
-    // Sized first, so the text is allocated once (not at all when the buffer
-    // is already large enough) and each line is measured only once.
-    std::vector<size_t> lengths(Count);
-    size_t total = 0;
-    for (int32_t i = 0; i < Count; ++i) total += (lengths[i] = LineLength(Items[i])) + 1;
-    TextBuffer.resize(total);
-    char* out = &TextBuffer[0];
-    for (int32_t i = 0; i < Count; ++i) {
-      std::memcpy(out, Items[i], lengths[i]);
-      out += lengths[i];
-      *out++ = '\n';
-    }
+    // One pass; clearing keeps the buffer's room, so a list joined before
+    // is joined again without allocating.
+    for (int32_t i = 0; i < Count; ++i) TextBuffer.append(Items[i]).push_back('\n');
     return TextBuffer;
   } catch (...) {
     TextBuffer.clear();
