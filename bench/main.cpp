@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <map>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace fwbench {
 namespace {
@@ -135,6 +138,13 @@ CATCH_REGISTER_LISTENER(PairingListener)
 }  // namespace fwbench
 
 int main(int argc, char* argv[]) {
+#ifdef __GLIBC__
+  // glibc hands freed memory back to the system and faults it in again, so a
+  // large case paid page faults that a repeated small one did not, and the
+  // scaling rows measured that instead of the code. Keep it, as Windows heaps do.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_TOP_PAD, 256 << 20);
+#endif
   printf("%-58s %14s %14s %8s  %s\n", "case", "framework ns", "raw ns", "ratio", "target");
   // The table is the report: Catch's own console output goes nowhere.
   Catch::Session session;
