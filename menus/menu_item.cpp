@@ -3,7 +3,11 @@
 #include "menus/menu_item.h"
 #include "menus/entries.h"
 
+#include <cstdint>
 #include <cstdlib>
+#if defined(__i386__) && defined(__GNUC__)
+#include <emmintrin.h>
+#endif
 
 namespace fwmenus {
 
@@ -25,14 +29,26 @@ void FreeBlock(TMenuItem** Block) {
   if (Block) HeapFree(BlockHeap(), 0, Block);
 }
 
+// Every Add asks this of a block that is mostly without the item, and on a
+// long menu the scan cost more than inserting the native entry: sixteen
+// addresses are compared per branch. Every processor that runs 32-bit
+// Windows 8 or later has SSE2.
+#if defined(__i386__) && defined(__GNUC__)
+__attribute__((target("sse2")))
+#endif
 int IndexIn(int Count, TMenuItem* const* Items, const TMenuItem* Item) {
-  // Every Add asks this of a block that is mostly without the item, so four
-  // addresses are compared per branch.
   int i = 0;
-  for (; i + 4 <= Count; i += 4)
-    if ((Items[i] == Item) | (Items[i + 1] == Item) | (Items[i + 2] == Item) |
-        (Items[i + 3] == Item))
-      break;
+#if defined(__i386__) && defined(__GNUC__)
+  const __m128i key = _mm_set1_epi32(static_cast<int>(reinterpret_cast<uintptr_t>(Item)));
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i* at = reinterpret_cast<const __m128i*>(Items + i);
+    __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at), key),
+                                            _mm_cmpeq_epi32(_mm_loadu_si128(at + 1), key)),
+                               _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at + 2), key),
+                                            _mm_cmpeq_epi32(_mm_loadu_si128(at + 3), key)));
+    if (_mm_movemask_epi8(any)) break;
+  }
+#endif
   for (; i < Count; ++i)
     if (Items[i] == Item) return i;
   return -1;

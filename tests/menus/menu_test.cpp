@@ -84,6 +84,28 @@ TYPED_TEST(MenuTest, AddInsertRemoveKeepRecordsAndNativeInStep) {
   m.SetItem(0, &c);
 }
 
+// Entries are looked up sixteen at a time; menus around and across that
+// stride find each entry at its own place, the first of two copies, and no
+// stranger.
+TYPED_TEST(MenuTest, IndexOfFindsEveryEntryOfALongMenu) {
+  for (int count : {1, 15, 16, 17, 31, 32, 33, 70}) {
+    TypeParam menu;
+    std::vector<TMenuItem> items(count);
+    for (TMenuItem& item : items) menu.Add(&item);
+    menu.Add(&items[count / 2]);  // already there
+    ASSERT_EQ(menu.Count, count);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(menu.IndexOf(&items[i]), i) << count;
+    TMenuItem stranger;
+    EXPECT_EQ(menu.IndexOf(&stranger), -1) << count;
+    menu.SetItem(count - 1, &items[0]);
+    EXPECT_EQ(menu.IndexOf(&items[0]), 0) << count;
+    menu.SetItem(0, &items[count - 1]);
+    EXPECT_EQ(menu.IndexOf(&items[0]), count - 1) << count;
+    menu.SetItem(0, &items[0]);
+    menu.SetItem(count - 1, &items[count - 1]);
+  }
+}
+
 TYPED_TEST(MenuTest, FindItemSearchesEveryLevelDepthFirst) {
   auto& m = this->menu;
   TMenuItem deep, twin, leaf;
