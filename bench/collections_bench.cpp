@@ -104,7 +104,7 @@ std::string ReadAll(const std::string& path) {
 
 }  // namespace
 
-FW_BENCH_CASE("IntegerList Add", 2.0) {
+FW_BENCH_CASE_TAGGED("IntegerList Add", 2.0, "[collections]") {
   for (int n : {100000, 1000000}) {
     std::string label = " N=" + std::to_string(n);
     BENCHMARK("framework" + label) {
@@ -120,7 +120,7 @@ FW_BENCH_CASE("IntegerList Add", 2.0) {
   }
 }
 
-FW_BENCH_CASE("StringList Add", 2.0) {
+FW_BENCH_CASE_TAGGED("StringList Add", 2.0, "[collections]") {
   for (int n : {100000, 1000000}) {
     std::vector<std::string> lines = NumberedLines(n);
     std::string label = " N=" + std::to_string(n);
@@ -139,7 +139,7 @@ FW_BENCH_CASE("StringList Add", 2.0) {
 
 // Linear means ten times the values cost ten times as long: framework
 // figure N=1M against ten times N=100K.
-FW_BENCH_CASE("Add growth", 1.5) {
+FW_BENCH_CASE_TAGGED("Add growth", 1.5, "[collections]") {
   auto lines = NumberedLines(1000000);
   auto integers = [](int n) {
     return [n] {
@@ -159,7 +159,7 @@ FW_BENCH_CASE("Add growth", 1.5) {
   fwbench::Record("StringList Add 1M vs 10 x 100K", t[3], 10 * t[2], 1.5);
 }
 
-FW_BENCH_CASE("StringList Text getter 1M lines", 1.5) {
+FW_BENCH_CASE_TAGGED("StringList Text getter 1M lines", 1.5, "[collections]") {
   std::vector<std::string> lines = NumberedLines(1000000);
   TStringList list;
   for (const std::string& s : lines) list.Add(s);
@@ -174,7 +174,7 @@ FW_BENCH_CASE("StringList Text getter 1M lines", 1.5) {
   };
 }
 
-FW_BENCH_CASE("StringList Text setter 1M lines", 1.5) {
+FW_BENCH_CASE_TAGGED("StringList Text setter 1M lines", 1.5, "[collections]") {
   TStringList source;
   for (const std::string& s : NumberedLines(1000000)) source.Add(s);
   const std::string text = source.GetText();
@@ -196,7 +196,7 @@ FW_BENCH_CASE("StringList Text setter 1M lines", 1.5) {
   };
 }
 
-FW_BENCH_CASE("Text growth", 1.5) {
+FW_BENCH_CASE_TAGGED("Text growth", 1.5, "[collections]") {
   auto lines = NumberedLines(1000000);
   TStringList small, large;
   for (int i = 0; i < 1000000; ++i) {
@@ -216,7 +216,7 @@ FW_BENCH_CASE("Text growth", 1.5) {
   fwbench::Record("Text setter 1M vs 10 x 100K lines", t[3], 10 * t[2], 1.5);
 }
 
-FW_BENCH_CASE("StringList files 100 MB", 0) {
+FW_BENCH_CASE_TAGGED("StringList files 100 MB", 0, "[collections]") {
   const std::string& path = BigFile();
   size_t lines_read = 0;
   auto framework = [&] {

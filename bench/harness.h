@@ -29,7 +29,10 @@ void Record(const std::string& row, double framework_ns, double raw_ns, double t
 
 #define FW_BENCH_CAT2(a, b) a##b
 #define FW_BENCH_CAT(a, b) FW_BENCH_CAT2(a, b)
-#define FW_BENCH_CASE(name, target)                                                       \
-  static const int FW_BENCH_CAT(fw_bench_target_, __LINE__) =                              \
-      ::fwbench::RegisterTarget(name, target);                                             \
-  TEST_CASE(name, "[bench]")
+#define FW_BENCH_CASE(name, target) FW_BENCH_CASE_TAGGED(name, target, "")
+// Cases that talk to no window system carry "[collections]": tools/bench runs
+// them apart from the rest, on every core.
+#define FW_BENCH_CASE_TAGGED(name, target, tags)              \
+  static const int FW_BENCH_CAT(fw_bench_target_, __LINE__) = \
+      ::fwbench::RegisterTarget(name, target);                \
+  TEST_CASE(name, "[bench]" tags)
