@@ -24,12 +24,6 @@ class HeapExhaustion {
         static_cast<size_t*>(p)[1] = size;
       }
     }
-    // Without it, whether opening a file still worked hung on the length of
-    // its name and on how the heap was cut up. The smallest blocks came last.
-    for (size_t freed = 0; head_ && freed < kRuntimeReserve;) {
-      freed += static_cast<size_t*>(head_)[1];
-      std::free(Pop(head_));
-    }
 #ifdef _WIN32
     // The system's own heap is separate, and how much room it still had once
     // the address space was gone differed from machine to machine. Fill it
@@ -44,6 +38,13 @@ class HeapExhaustion {
       HeapFree(heap, 0, Pop(system_head_));
     }
 #endif
+    // Last, so that filling the system heap cannot take it back. Without it,
+    // whether opening a file still worked hung on the length of its name and
+    // on how the heap was cut up. The smallest blocks came last.
+    for (size_t freed = 0; head_ && freed < kRuntimeReserve;) {
+      freed += static_cast<size_t*>(head_)[1];
+      std::free(Pop(head_));
+    }
   }
   ~HeapExhaustion() { Release(); }
   HeapExhaustion(const HeapExhaustion&) = delete;
