@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/form.h"
 #include "support/win32_test.h"
 
 namespace extest {
@@ -36,6 +37,15 @@ inline COLORREF WindowPixel(HWND window, int x, int y) {
 // Repaints the whole window now, erasing first.
 inline void Repaint(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+// Shows a created example form and paints it once, as a user first sees it;
+// gives its window, or null when it has none.
+inline HWND ShowAndPaint(TForm& form) {
+  if (!form.Handle) return nullptr;
+  form.SetVisible(TRUE);
+  Repaint(form.Handle);
+  return form.Handle;
 }
 
 inline std::string WindowText(HWND window) {

@@ -15,10 +15,8 @@ struct IconsTest : ::testing::Test {
   COLORREF paper = 0;
   void SetUp() override {
     app.Create();
-    window = app.Form.Handle;
+    window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
-    app.Form.SetVisible(TRUE);
-    extest::Repaint(window);
     paper = app.Form.GetColor();
   }
   // A pixel of the image in a cell, in the image's own coordinates.

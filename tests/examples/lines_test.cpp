@@ -30,10 +30,8 @@ struct LinesTest : ::testing::Test {
   HWND window = nullptr;
   void Open(const std::string& path) {
     app.Create(path, output);
-    window = app.Form.Handle;
+    window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
-    app.Form.SetVisible(TRUE);
-    extest::Repaint(window);
   }
   void SetUp() override { WriteText(input, kInput); }
   void TearDown() override {

@@ -18,10 +18,8 @@ struct ScribbleTest : ::testing::Test {
   HWND window = nullptr;
   void SetUp() override {
     app.Create();
-    window = app.Form.Handle;
+    window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
-    app.Form.SetVisible(TRUE);
-    extest::Repaint(window);
   }
   // A horizontal stroke from (x1, y) to (x2, y) through its middle.
   void Stroke(int x1, int x2, int y) {
