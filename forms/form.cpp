@@ -70,7 +70,10 @@ void TForm::SetParent(TControl* value) {
 }
 
 void TForm::SetIcon(const TIcon& value) {
-  Icon.SetHandle(value.Handle);
+  // Held until the window has the new icon, so the window never shows one
+  // that its last owner destroyed.
+  TIcon previous(Icon);
+  Icon.Assign(value);
   if (Handle) SendMessageA(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icon.Handle));
 }
 

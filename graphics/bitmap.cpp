@@ -1,10 +1,11 @@
 #include "app/platform.h"
 #include "graphics/bitmap.h"
+#include "graphics/bmp_file.h"
 #include "graphics/color.h"
+#include "graphics/image_file.h"
 #include "graphics/notify.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -14,65 +15,6 @@ BITMAP Describe(HBITMAP Bitmap) {
   BITMAP bm = {};
   GetObjectA(Bitmap, sizeof bm, &bm);
   return bm;
-}
-
-DWORD ReadDword(const BYTE* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | (DWORD(P[3]) << 24); }
-WORD ReadWord(const BYTE* P) { return static_cast<WORD>(P[0] | (P[1] << 8)); }
-
-// Whether the file is a BMP whose headers, colour table and pixel data all lie
-// inside it. The loader trusts these sizes, so a truncated or corrupt file is
-// refused here rather than read past its end.
-bool IsSoundBmpFile(const std::string& FileName) {
-  HANDLE f = CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  BYTE head[14 + 40] = {};
-  DWORD got = 0;
-  DWORD high = 0;
-  const unsigned long long size =
-      GetFileSize(f, &high) | (static_cast<unsigned long long>(high) << 32);
-  ReadFile(f, head, sizeof head, &got, nullptr);
-  CloseHandle(f);
-  if (got < 14 + 12 || head[0] != 'B' || head[1] != 'M') return false;
-  const unsigned long long offBits = ReadDword(head + 10);
-  const DWORD infoSize = ReadDword(head + 14);
-  long long width, height;
-  unsigned bpp, planes, compression = BI_RGB, colorsUsed = 0, sizeImage = 0, entrySize = 4;
-  if (infoSize == sizeof(BITMAPCOREHEADER)) {
-    width = ReadWord(head + 18);
-    height = ReadWord(head + 20);
-    planes = ReadWord(head + 22);
-    bpp = ReadWord(head + 24);
-    entrySize = 3;
-  } else {
-    if (infoSize < sizeof(BITMAPINFOHEADER) || got < sizeof head) return false;
-    width = static_cast<LONG>(ReadDword(head + 18));
-    height = static_cast<LONG>(ReadDword(head + 22));
-    planes = ReadWord(head + 26);
-    bpp = ReadWord(head + 28);
-    compression = ReadDword(head + 30);
-    sizeImage = ReadDword(head + 34);
-    colorsUsed = ReadDword(head + 46);
-  }
-  if (width <= 0 || height == 0 || planes != 1) return false;
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-  const bool rle = (compression == BI_RLE8 && bpp == 8) || (compression == BI_RLE4 && bpp == 4);
-  const bool fields = compression == BI_BITFIELDS && (bpp == 16 || bpp == 32);
-  if (compression != BI_RGB && !rle && !fields) return false;
-  if (rle && height < 0) return false;
-  unsigned long long table = 0;
-  if (bpp <= 8) {
-    unsigned long long entries = colorsUsed ? colorsUsed : 1u << bpp;
-    if (entries > (1u << bpp)) return false;
-    table = entries * entrySize;
-  }
-  if (fields && infoSize == sizeof(BITMAPINFOHEADER)) table = 3 * sizeof(DWORD);
-  const unsigned long long headers = 14 + static_cast<unsigned long long>(infoSize) + table;
-  if (headers > size || offBits < 14 + infoSize) return false;
-  const unsigned long long rows = height < 0 ? -height : height;
-  const unsigned long long data =
-      rle ? sizeImage : (static_cast<unsigned long long>(width) * bpp + 31) / 32 * 4 * rows;
-  return (!rle || sizeImage > 0) && offBits + data <= size;
 }
 
 // Copies Source's pixels into Copy, a bitmap of the same description, without
@@ -91,11 +33,12 @@ void CopyPixelsThroughDib(HBITMAP Source, HBITMAP Copy, const BITMAP& Bm) {
   // they were; everything else through 32 bits, which holds any colour.
   info.Header.biBitCount = Bm.bmBitsPixel == 1 ? 1 : 32;
   const int stride = (Bm.bmWidth * info.Header.biBitCount + 31) / 32 * 4;
-  std::vector<BYTE> bits(static_cast<size_t>(stride) * Bm.bmHeight);
+  TImageBuffer bits;
+  if (!bits.Allocate(static_cast<size_t>(stride) * Bm.bmHeight)) return;
   HDC screen = GetDC(nullptr);
   BITMAPINFO* bi = reinterpret_cast<BITMAPINFO*>(&info);
-  if (GetDIBits(screen, Source, 0, Bm.bmHeight, bits.data(), bi, DIB_RGB_COLORS))
-    SetDIBits(screen, Copy, 0, Bm.bmHeight, bits.data(), bi, DIB_RGB_COLORS);
+  if (GetDIBits(screen, Source, 0, Bm.bmHeight, bits.Data.get(), bi, DIB_RGB_COLORS))
+    SetDIBits(screen, Copy, 0, Bm.bmHeight, bits.Data.get(), bi, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
 }
 
@@ -128,23 +71,61 @@ void Release(HBITMAP Bitmap, BOOL Owned) {
   if (Bitmap && Owned) DeleteObject(Bitmap);
 }
 
-// The image, then the mask, as the two blits of a transparent draw. The
-// destination's text and background colours colour the mask's bits, so they
-// are set to black and white for the blits and put back afterwards: a paint
-// handler's context usually carries other colours.
+// The image with the mask's pixels black, so that ORing it onto the holes the
+// mask cut leaves the destination alone there. The image is copied, never
+// changed: opaque draws, saves and image lists see its real pixels.
+HBITMAP MakeDrawImage(HBITMAP Image, HBITMAP Mask) {
+  BITMAP bm = Describe(Image);
+  HDC screen = GetDC(nullptr);
+  HBITMAP copy = bm.bmBitsPixel == 1 ? CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, nullptr)
+                                     : CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  HGDIOBJ oldFrom = SelectObject(from, Image);
+  HGDIOBJ oldTo = SelectObject(to, copy);
+  bool ok = copy && oldFrom && oldTo;
+  if (ok) {
+    BitBlt(to, 0, 0, bm.bmWidth, bm.bmHeight, from, 0, 0, SRCCOPY);
+    // Copy AND NOT mask; the mask's bits colour as white (1) and black (0).
+    SelectObject(from, Mask);
+    SetBkColor(to, kWhite);
+    SetTextColor(to, 0);
+    BitBlt(to, 0, 0, bm.bmWidth, bm.bmHeight, from, 0, 0, 0x00220326);
+  }
+  if (oldFrom) SelectObject(from, oldFrom);
+  if (oldTo) SelectObject(to, oldTo);
+  DeleteDC(from);
+  DeleteDC(to);
+  ReleaseDC(nullptr, screen);
+  if (!ok && copy) DeleteObject(copy);
+  return ok ? copy : nullptr;
+}
+
+void DropDrawImage(TBitmap* Bitmap) {
+  if (Bitmap->DrawImage) DeleteObject(Bitmap->DrawImage);
+  Bitmap->DrawImage = nullptr;
+}
+
+// The mask, then the prepared image, as the two blits of a transparent draw.
+// The destination's text and background colours colour the mask's bits, so
+// they are set to black and white for the blits and put back afterwards: a
+// paint handler's context usually carries other colours.
 template <typename Blit>
 void TransparentBlit(TBitmap* Bitmap, HDC Dest, Blit Blit2) {
   if (!Bitmap->Handle) return;
   if (!(Bitmap->MaskHandle && Bitmap->MaskImage == Bitmap->Handle &&
         Bitmap->MaskColor == Bitmap->TransparentColor))
     Bitmap->BuildMask(Dest);
+  if (!Bitmap->MaskHandle) return;
+  if (!Bitmap->DrawImage) Bitmap->DrawImage = MakeDrawImage(Bitmap->Handle, Bitmap->MaskHandle);
+  if (!Bitmap->DrawImage) return;
   HDC mem = CreateCompatibleDC(Dest);
   HGDIOBJ old = SelectObject(mem, Bitmap->MaskHandle);
   BITMAP bm = Describe(Bitmap->Handle);
   COLORREF text = SetTextColor(Dest, 0);
   COLORREF back = SetBkColor(Dest, kWhite);
   Blit2(mem, bm, SRCAND);
-  SelectObject(mem, Bitmap->Handle);
+  SelectObject(mem, Bitmap->DrawImage);
   Blit2(mem, bm, SRCPAINT);
   SetBkColor(Dest, back);
   SetTextColor(Dest, text);
@@ -173,7 +154,8 @@ void ReplaceHandle(TBitmap* Bitmap, HBITMAP New, BOOL OwnsNew) {
   Bitmap->Handle = New;
   Bitmap->OwnsHandle = New && OwnsNew;
   Bitmap->MaskImage = nullptr;
-  Bitmap->MaskApplied = FALSE;
+  Bitmap->TransparentColorSet = FALSE;
+  DropDrawImage(Bitmap);
 }
 
 void ReplaceMask(TBitmap* Bitmap, HBITMAP New, BOOL OwnsNew) {
@@ -184,17 +166,62 @@ void ReplaceMask(TBitmap* Bitmap, HBITMAP New, BOOL OwnsNew) {
   Release(Bitmap->MaskHandle, Bitmap->OwnsMask);
   Bitmap->MaskHandle = New;
   Bitmap->OwnsMask = New && OwnsNew;
+  DropDrawImage(Bitmap);
 }
 
-void Arrived(TBitmap* Bitmap, HBITMAP New) {
+bool Arrived(TBitmap* Bitmap, HBITMAP New) {
   ReplaceHandle(Bitmap, New, TRUE);
   Bitmap->Refresh();
   Bitmap->BuildMask(nullptr);
   Notify(Bitmap->OnChange, Bitmap);
+  return New != nullptr;
 }
 
 UINT LoadFlags(const TBitmap& Bitmap, UINT Base) {
   return Base | (Bitmap.Transparent ? LR_LOADTRANSPARENT : 0);
+}
+
+// A screen-compatible bitmap (a monochrome one for a black-and-white file)
+// holding the decoded pixels.
+HBITMAP MakeLoadedBitmap(TDecodedBmp& Image) {
+  struct {
+    BITMAPINFOHEADER Header;
+    RGBQUAD Colors[2];
+  } info = {};
+  info.Header.biSize = sizeof info.Header;
+  info.Header.biWidth = Image.Width;
+  info.Header.biHeight = Image.Height;
+  info.Header.biPlanes = 1;
+  info.Header.biBitCount = 32;
+  const BYTE* bits = Image.Pixels.Data.get();
+  TImageBuffer mono;
+  HDC screen = GetDC(nullptr);
+  HBITMAP b;
+  if (Image.Monochrome) {
+    const size_t stride = (static_cast<size_t>(Image.Width) + 31) / 32 * 4;
+    if (!mono.Allocate(stride * Image.Height)) {
+      ReleaseDC(nullptr, screen);
+      return nullptr;
+    }
+    std::memset(mono.Data.get(), 0, mono.Size);
+    const DWORD* p = reinterpret_cast<const DWORD*>(bits);
+    for (int y = 0; y < Image.Height; ++y)
+      for (int x = 0; x < Image.Width; ++x)
+        if (*p++) mono.Data[y * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    info.Header.biBitCount = 1;
+    info.Colors[1] = RGBQUAD{255, 255, 255, 0};
+    bits = mono.Data.get();
+    b = CreateBitmap(Image.Width, Image.Height, 1, 1, nullptr);
+  } else {
+    b = CreateCompatibleBitmap(screen, Image.Width, Image.Height);
+  }
+  if (b && SetDIBits(screen, b, 0, Image.Height, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                     DIB_RGB_COLORS) != Image.Height) {
+    DeleteObject(b);
+    b = nullptr;
+  }
+  ReleaseDC(nullptr, screen);
+  return b;
 }
 
 // Writes the rows of a 24-bit bottom-up BMP from the bitmap's own pixels in
@@ -212,9 +239,10 @@ bool ReadRows(HBITMAP Bitmap, int Width, int Height, int Stride, BYTE* Rows) {
   info.bmiHeader.biBitCount = 24;
   const int own = (bm.bmWidth * 3 + 3) & ~3;
   const bool same = bm.bmWidth == Width && bm.bmHeight == Height;
-  std::vector<BYTE> scratch(same ? 0 : static_cast<size_t>(own) * bm.bmHeight);
+  TImageBuffer scratch;
+  if (!same && !scratch.Allocate(static_cast<size_t>(own) * bm.bmHeight)) return false;
   HDC screen = GetDC(nullptr);
-  int lines = GetDIBits(screen, Bitmap, 0, bm.bmHeight, same ? Rows : scratch.data(), &info,
+  int lines = GetDIBits(screen, Bitmap, 0, bm.bmHeight, same ? Rows : scratch.Data.get(), &info,
                         DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   if (lines != bm.bmHeight) return false;
@@ -230,7 +258,7 @@ bool ReadRows(HBITMAP Bitmap, int Width, int Height, int Stride, BYTE* Rows) {
     std::memset(row, 0xFF, static_cast<size_t>(Width) * 3);
     if (y >= bm.bmHeight) continue;
     const int n = Width < bm.bmWidth ? Width : bm.bmWidth;
-    std::memcpy(row, scratch.data() + static_cast<size_t>(bm.bmHeight - 1 - y) * own,
+    std::memcpy(row, scratch.Data.get() + static_cast<size_t>(bm.bmHeight - 1 - y) * own,
                 static_cast<size_t>(n) * 3);
   }
   return true;
@@ -269,7 +297,8 @@ TBitmap::TBitmap()
       OwnsMask(FALSE),
       MaskImage(nullptr),
       MaskColor(0),
-      MaskApplied(FALSE) {}
+      TransparentColorSet(FALSE),
+      DrawImage(nullptr) {}
 
 TBitmap::TBitmap(const TBitmap& Other) : TBitmap() {
   BitsPerPixel = Other.BitsPerPixel;
@@ -291,6 +320,7 @@ TBitmap& TBitmap::operator=(TBitmap&& Other) noexcept {
   if (&Other == this) return *this;
   Release(Handle, OwnsHandle);
   Release(MaskHandle, OwnsMask);
+  DropDrawImage(this);
   BitsPerPixel = Other.BitsPerPixel;
   Width = Other.Width;
   Height = Other.Height;
@@ -302,9 +332,10 @@ TBitmap& TBitmap::operator=(TBitmap&& Other) noexcept {
   OwnsMask = Other.OwnsMask;
   MaskImage = Other.MaskImage;
   MaskColor = Other.MaskColor;
-  MaskApplied = Other.MaskApplied;
-  Other.MaskHandle = Other.Handle = Other.MaskImage = nullptr;
-  Other.OwnsHandle = Other.OwnsMask = Other.MaskApplied = FALSE;
+  TransparentColorSet = Other.TransparentColorSet;
+  DrawImage = Other.DrawImage;
+  Other.MaskHandle = Other.Handle = Other.MaskImage = Other.DrawImage = nullptr;
+  Other.OwnsHandle = Other.OwnsMask = Other.TransparentColorSet = FALSE;
   Notify(OnChange, this);
   return *this;
 }
@@ -312,6 +343,7 @@ TBitmap& TBitmap::operator=(TBitmap&& Other) noexcept {
 TBitmap::~TBitmap() {
   Release(Handle, OwnsHandle);
   Release(MaskHandle, OwnsMask);
+  DropDrawImage(this);
 }
 
 int TBitmap::GetBitsPerPixel() {
@@ -334,12 +366,16 @@ COLORREF TBitmap::GetTransparentColor() {
   return TransparentColor;
 }
 
+void TBitmap::SetTransparentColor(COLORREF Value) {
+  TransparentColor = Value;
+  TransparentColorSet = TRUE;
+}
+
 void TBitmap::SetMaskHandle(HBITMAP Value) {
   if (Value == MaskHandle) return;
   ReplaceMask(this, Value, FALSE);
   MaskImage = Value ? Handle : nullptr;
   MaskColor = TransparentColor;
-  MaskApplied = FALSE;
 }
 
 void TBitmap::SetHandle(HBITMAP Value) {
@@ -353,20 +389,12 @@ void TBitmap::Refresh() {
   BitsPerPixel = bm.bmBitsPixel;
   Width = bm.bmWidth;
   Height = bm.bmHeight;
-  if (!Handle) return;
+  if (!Handle || TransparentColorSet) return;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, Handle);
-  COLORREF corner = GetPixel(dc, 0, 0);
-  // After a mask build the corner may have been blackened; the getter then
-  // reports the colour it had, which is the colour draws leave out, so that
-  // reading it back never changes what the next draw does.
-  if (MaskApplied && MaskImage == Handle && MaskHandle) {
-    SelectObject(dc, MaskHandle);
-    if (GetPixel(dc, 0, 0) == kWhite) corner = MaskColor;
-  }
+  TransparentColor = GetPixel(dc, 0, 0);
   SelectObject(dc, old);
   DeleteDC(dc);
-  TransparentColor = corner;
 }
 
 void TBitmap::BuildMask(HDC Reference) {
@@ -374,7 +402,6 @@ void TBitmap::BuildMask(HDC Reference) {
     // No bitmap, no mask: a mask of no size would be a stand-in object.
     ReplaceMask(this, nullptr, FALSE);
     MaskImage = nullptr;
-    MaskApplied = FALSE;
     return;
   }
   HDC ref = Reference ? Reference : GetDC(nullptr);
@@ -384,41 +411,24 @@ void TBitmap::BuildMask(HDC Reference) {
   HDC masks = CreateCompatibleDC(ref);
   HGDIOBJ oldImage = SelectObject(image, Handle);
   HGDIOBJ oldMask = SelectObject(masks, mask);
-  SetTextColor(image, 0);
-  // A monochrome image copies into the mask bit for bit, with no colour
-  // matching, so its mask is the image itself or its inverse; matching it
-  // like a colour image would give a mask equal to the image and XOR it away.
-  const bool mono = bm.bmBitsPixel == 1;
-  // A build before this one blackened the pixels of its colour; ORing its
-  // mask back in restores them, so the bitmap again has every pixel it came
-  // with and a build for any colour finds them all.
-  if (MaskApplied && MaskImage == Handle && MaskHandle && (!mono || MaskColor == kWhite)) {
-    SelectObject(masks, MaskHandle);
-    SetBkColor(image, MaskColor);
-    BitBlt(image, 0, 0, bm.bmWidth, bm.bmHeight, masks, 0, 0, SRCPAINT);
-    SelectObject(masks, mask);
-  }
   SetBkColor(image, TransparentColor);
-  if (!mono)
+  // A monochrome image copies into the mask bit for bit, with no colour
+  // matching, so its mask is the image itself or its inverse.
+  if (bm.bmBitsPixel != 1)
     BitBlt(masks, 0, 0, bm.bmWidth, bm.bmHeight, image, 0, 0, SRCCOPY);
   else if (TransparentColor == kWhite || TransparentColor == 0)
     BitBlt(masks, 0, 0, bm.bmWidth, bm.bmHeight, image, 0, 0,
            TransparentColor ? SRCCOPY : NOTSRCCOPY);
   else
     PatBlt(masks, 0, 0, bm.bmWidth, bm.bmHeight, BLACKNESS);
-  // Image AND NOT mask: the masked pixels turn black, the rest stay. For a
-  // colour image this is the same as XORing in the mask coloured with the
-  // transparent colour; unlike the XOR it also holds for a monochrome one.
-  BitBlt(image, 0, 0, bm.bmWidth, bm.bmHeight, masks, 0, 0, 0x00220326);
   SelectObject(image, oldImage);
   SelectObject(masks, oldMask);
   DeleteDC(image);
   DeleteDC(masks);
   if (!Reference) ReleaseDC(nullptr, ref);
   ReplaceMask(this, mask, TRUE);
-  MaskImage = Handle;
+  MaskImage = mask ? Handle : nullptr;
   MaskColor = TransparentColor;
-  MaskApplied = TRUE;
 }
 
 void TBitmap::Draw(HDC Dest, int X, int Y) {
@@ -445,26 +455,33 @@ void TBitmap::StretchDrawOpaque(HDC Dest, int X, int Y, int DestWidth, int DestH
   });
 }
 
-void TBitmap::LoadFromFile(const std::string& FileName) {
+bool TBitmap::LoadFromFile(const std::string& FileName) {
+  // The file is read once and decoded from those bytes: nothing the file
+  // says reaches the system, and a second process rewriting the file
+  // meanwhile changes nothing here.
+  TImageBuffer file;
+  TDecodedBmp image;
   HBITMAP loaded = nullptr;
-  if (IsSoundBmpFile(FileName))
-    loaded = static_cast<HBITMAP>(LoadImageA(nullptr, FileName.c_str(), IMAGE_BITMAP, 0, 0,
-                                             LoadFlags(*this, LR_LOADFROMFILE)));
-  Arrived(this, loaded);
+  if (ReadImageFile(FileName, &file) &&
+      DecodeBmp(file.Data.get(), file.Size, Transparent != 0, &image))
+    loaded = MakeLoadedBitmap(image);
+  return Arrived(this, loaded);
 }
 
-void TBitmap::LoadFromResource(const std::string& Name) {
-  Arrived(this,
-          static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), Name.c_str(), IMAGE_BITMAP, 0,
-                                          0, LoadFlags(*this, LR_COPYFROMRESOURCE))));
+bool TBitmap::LoadFromResource(const std::string& Name) {
+  return Arrived(
+      this, static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), Name.c_str(), IMAGE_BITMAP,
+                                            0, 0, LoadFlags(*this, LR_COPYFROMRESOURCE))));
 }
 
-void TBitmap::Load(const std::string& Name) {
+bool TBitmap::Load(const std::string& Name) {
+  bool ok;
   if (FindResourceA(GetModuleHandleA(nullptr), Name.c_str(), RT_BITMAP))
-    LoadFromResource(Name);
+    ok = LoadFromResource(Name);
   else
-    LoadFromFile(Name);
+    ok = LoadFromFile(Name);
   Notify(OnChange, this);
+  return ok;
 }
 
 void TBitmap::AssignHandle(HBITMAP Source) {
@@ -474,37 +491,27 @@ void TBitmap::AssignHandle(HBITMAP Source) {
 
 void TBitmap::Assign(const TBitmap& Other) {
   if (!Other.Handle) return;
-  HBITMAP image = CopyBitmap(Other.Handle);
-  // The other record's image may already be blackened by its mask: its mask
-  // and colour come along, so the copy's build restores and leaves out the
-  // same pixels instead of taking black for the transparent colour.
-  const bool carry = Other.MaskApplied && Other.MaskImage == Other.Handle && Other.MaskHandle;
-  HBITMAP mask = carry ? CopyBitmap(Other.MaskHandle) : nullptr;
-  const COLORREF color = Other.MaskColor;
-  ReplaceHandle(this, image, TRUE);
-  if (mask && image) {
-    ReplaceMask(this, mask, TRUE);
-    MaskImage = image;
-    MaskColor = color;
-    MaskApplied = TRUE;
-  } else {
-    Release(mask, TRUE);
-  }
+  ReplaceHandle(this, CopyBitmap(Other.Handle), TRUE);
+  // A colour the other record was told to leave out comes along: the copy
+  // draws as the original does.
+  if (Other.TransparentColorSet) SetTransparentColor(Other.TransparentColor);
   Refresh();
   BuildMask(nullptr);
   Notify(OnChange, this);
 }
 
-void TBitmap::SaveToFile(const std::string& FileName) {
-  if (!Handle) return;
+bool TBitmap::SaveToFile(const std::string& FileName) {
+  if (!Handle) return false;
   // Sizes that cannot describe a file are refused rather than wrapped round.
-  if (Width < 0 || Height < 0) return;
+  if (Width < 0 || Height < 0) return false;
   const unsigned long long stride = (static_cast<unsigned long long>(Width) * 3 + 3) & ~3ull;
   const unsigned long long image = stride * static_cast<unsigned long long>(Height);
-  if (image > 0x7FFFFFFFull - 54) return;
-  std::vector<BYTE> file(54 + static_cast<size_t>(image));
-  BITMAPFILEHEADER* fh = reinterpret_cast<BITMAPFILEHEADER*>(file.data());
-  BITMAPINFOHEADER* ih = reinterpret_cast<BITMAPINFOHEADER*>(file.data() + 14);
+  if (image > 0x7FFFFFFFull - 54) return false;
+  TImageBuffer file;
+  if (!file.Allocate(54 + static_cast<size_t>(image))) return false;
+  std::memset(file.Data.get(), 0, file.Size);  // header fields and row padding
+  BITMAPFILEHEADER* fh = reinterpret_cast<BITMAPFILEHEADER*>(file.Data.get());
+  BITMAPINFOHEADER* ih = reinterpret_cast<BITMAPINFOHEADER*>(file.Data.get() + 14);
   fh->bfType = 0x4D42;
   fh->bfSize = static_cast<DWORD>(54 + image);
   fh->bfOffBits = 54;
@@ -515,7 +522,7 @@ void TBitmap::SaveToFile(const std::string& FileName) {
   ih->biBitCount = 24;
   ih->biCompression = BI_RGB;
   ih->biSizeImage = static_cast<DWORD>(image);
-  BYTE* rows = file.data() + 54;
+  BYTE* rows = file.Data.get() + 54;
   const int s = static_cast<int>(stride);
   // One GetDIBits gives the same bytes as a GetPixel per pixel, many times
   // faster; per pixel remains for what it cannot read.
@@ -523,10 +530,5 @@ void TBitmap::SaveToFile(const std::string& FileName) {
     std::memset(rows, 0, static_cast<size_t>(image));
     ReadRowsByPixel(Handle, Width, Height, s, rows);
   }
-  HANDLE f = CreateFileA(FileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(f, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
-  CloseHandle(f);
+  return WriteImageFile(FileName, file.Data.get(), file.Size);
 }

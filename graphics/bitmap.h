@@ -2,8 +2,8 @@
 // transparent drawing, loading, copying and saving as a 24-bit BMP file.
 //
 // Transparent drawing works with a monochrome mask that the record builds
-// beside the image; building it turns the image's transparent-colour pixels
-// black, which is what lets the second blit leave the destination alone.
+// beside the image and a private copy of the image with the masked pixels
+// black; the image itself keeps every pixel it came with.
 #pragma once
 
 #include <windows.h>
@@ -27,9 +27,10 @@ struct TBitmap {
   // record made; Handle and MaskHandle setters make both shared.
   BOOL OwnsHandle;
   BOOL OwnsMask;
-  HBITMAP MaskImage;   // the bitmap the current mask was built for; 0 = no current mask
-  COLORREF MaskColor;  // the colour the current mask was built for
-  BOOL MaskApplied;    // the current mask's pixels were blackened in MaskImage by BuildMask
+  HBITMAP MaskImage;         // the bitmap the current mask was built for; 0 = no current mask
+  COLORREF MaskColor;        // the colour the current mask was built for
+  BOOL TransparentColorSet;  // set by SetTransparentColor: refreshes keep it
+  HBITMAP DrawImage;         // the image with the masked pixels black, for draws; owned
 
   TBitmap();
   // A copy owns its own bitmap with the same pixels (Assign), but not the
@@ -49,7 +50,9 @@ struct TBitmap {
   int GetHeight();
   void SetHeight(int Value) { Height = Value; }
   COLORREF GetTransparentColor();
-  void SetTransparentColor(COLORREF Value) { TransparentColor = Value; }
+  // A colour set here stays until it is set again or another image arrives;
+  // until then refreshes read it from the top left pixel.
+  void SetTransparentColor(COLORREF Value);
   BOOL GetTransparent() const { return Transparent; }
   void SetTransparent(BOOL Value) { Transparent = Value; }
   HBITMAP GetMaskHandle() const { return MaskHandle; }
@@ -57,8 +60,7 @@ struct TBitmap {
   // current bitmap and TransparentColor) and never deleted here.
   void SetMaskHandle(HBITMAP Value);
   HBITMAP GetHandle() const { return Handle; }
-  // The bitmap is the caller's and never deleted here; its transparent-colour
-  // pixels turn black, as after every mask build.
+  // The bitmap is the caller's: never changed, never deleted here.
   void SetHandle(HBITMAP Value);
 
   void Refresh();
@@ -67,12 +69,15 @@ struct TBitmap {
   void StretchDraw(HDC Dest, int X, int Y, int DestWidth, int DestHeight);
   void DrawOpaque(HDC Dest, int X, int Y);
   void StretchDrawOpaque(HDC Dest, int X, int Y, int DestWidth, int DestHeight);
-  void LoadFromFile(const std::string& FileName);
-  void LoadFromResource(const std::string& Name);
+  // Loads answer whether a bitmap arrived; a failure leaves no bitmap.
+  bool LoadFromFile(const std::string& FileName);
+  bool LoadFromResource(const std::string& Name);
   // A bitmap resource of the executable by that name, else a file.
-  void Load(const std::string& Name);
+  bool Load(const std::string& Name);
   void AssignHandle(HBITMAP Source);
   void Assign(const TBitmap& Other);
-  void SaveToFile(const std::string& FileName);
+  // True once the whole file is written; a failed save leaves an existing
+  // file as it was.
+  bool SaveToFile(const std::string& FileName);
   TBitmap* Self() { return this; }
 };

@@ -86,14 +86,19 @@ void TCanvas::Ellipse(const RECT& Rect) { Ellipse(Rect.left, Rect.top, Rect.righ
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text, COLORREF Background) {
   if (!BeginDraw()) return;
-  const bool clear = Background == CLR_INVALID;
-  if (clear)
+  // A window of its own context (CS_OWNDC) keeps its attributes between
+  // calls: what the text changes is put back afterwards.
+  const int mode = GetBkMode(DC);
+  const COLORREF back = GetBkColor(DC);
+  const COLORREF text = SetTextColor(DC, Font.Color);
+  if (Background == CLR_INVALID)
     SetBkMode(DC, TRANSPARENT);
   else
     SetBkColor(DC, Background);
-  SetTextColor(DC, Font.Color);
   ::TextOutA(DC, X, Y, Text.data(), static_cast<int>(Text.size()));
-  if (clear) SetBkMode(DC, OPAQUE);
+  SetBkMode(DC, mode);
+  SetBkColor(DC, back);
+  SetTextColor(DC, text);
   EndDraw();
 }
 

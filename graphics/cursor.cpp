@@ -5,14 +5,15 @@
 
 namespace {
 
-void Loaded(TCursor* Cursor, HCURSOR Image) {
-  ReplaceIconImage(&Cursor->Handle, &Cursor->OwnsHandle, Image, TRUE, IMAGE_CURSOR);
+bool Loaded(TCursor* Cursor, HCURSOR Image) {
+  ReplaceIconImage(&Cursor->Handle, &Cursor->OwnsHandle, Image, IconAdopt, IMAGE_CURSOR);
   TIconGeometry g = ReadIconGeometry(Cursor->Handle);
   Cursor->Width = g.Width;
   Cursor->Height = g.Height;
   Cursor->HotSpotX = g.HotSpotX;
   Cursor->HotSpotY = g.HotSpotY;
   Notify(Cursor->OnChange, Cursor);
+  return Image != nullptr;
 }
 
 }  // namespace
@@ -33,14 +34,13 @@ TCursor::TCursor(const TCursor& Other)
       HotSpotX(Other.HotSpotX),
       HotSpotY(Other.HotSpotY),
       Owner(nullptr),
-      Handle(Other.Handle),
+      Handle(nullptr),
       OnChange(nullptr),
-      OwnsHandle(FALSE) {}
-
-TCursor::TCursor(TCursor&& Other) noexcept : TCursor(static_cast<const TCursor&>(Other)) {
-  OwnsHandle = Other.OwnsHandle;
-  Other.OwnsHandle = FALSE;
+      OwnsHandle(FALSE) {
+  ReplaceIconImage(&Handle, &OwnsHandle, Other.Handle, IconShare, IMAGE_CURSOR);
 }
+
+TCursor::TCursor(TCursor&& Other) noexcept : TCursor() { *this = static_cast<TCursor&&>(Other); }
 
 TCursor& TCursor::operator=(const TCursor& Other) {
   Assign(Other);
@@ -49,9 +49,11 @@ TCursor& TCursor::operator=(const TCursor& Other) {
 
 TCursor& TCursor::operator=(TCursor&& Other) noexcept {
   if (&Other == this) return *this;
-  BOOL owned = Other.OwnsHandle;
+  // The other record's ownership moves over as it is: no count changes.
+  ReleaseIconImage(Handle, OwnsHandle, IMAGE_CURSOR);
+  Handle = Other.Handle;
+  OwnsHandle = Other.OwnsHandle;
   Other.OwnsHandle = FALSE;
-  ReplaceIconImage(&Handle, &OwnsHandle, Other.Handle, owned, IMAGE_CURSOR);
   Width = Other.Width;
   Height = Other.Height;
   HotSpotX = Other.HotSpotX;
@@ -62,29 +64,31 @@ TCursor& TCursor::operator=(TCursor&& Other) noexcept {
 
 TCursor::~TCursor() { ReleaseIconImage(Handle, OwnsHandle, IMAGE_CURSOR); }
 
-void TCursor::LoadFromFile(const std::string& FileName) {
-  Loaded(this, LoadIconImageFromFile(FileName, IMAGE_CURSOR));
+bool TCursor::LoadFromFile(const std::string& FileName) {
+  return Loaded(this, LoadIconImageFromFile(FileName, IMAGE_CURSOR));
 }
 
-void TCursor::LoadFromResource(const std::string& Name) {
-  Loaded(this, LoadIconImageFromResource(Name, IMAGE_CURSOR));
+bool TCursor::LoadFromResource(const std::string& Name) {
+  return Loaded(this, LoadIconImageFromResource(Name, IMAGE_CURSOR));
 }
 
-void TCursor::Load(const std::string& Name) {
+bool TCursor::Load(const std::string& Name) {
+  bool ok;
   if (HasIconImageResource(Name, IMAGE_CURSOR))
-    LoadFromResource(Name);
+    ok = LoadFromResource(Name);
   else
-    LoadFromFile(Name);
+    ok = LoadFromFile(Name);
   Notify(OnChange, this);
+  return ok;
 }
 
 void TCursor::SetHandle(HCURSOR Value) {
-  ReplaceIconImage(&Handle, &OwnsHandle, Value, FALSE, IMAGE_CURSOR);
+  ReplaceIconImage(&Handle, &OwnsHandle, Value, IconShare, IMAGE_CURSOR);
   Notify(OnChange, this);
 }
 
 void TCursor::AdoptHandle(HCURSOR Value) {
-  ReplaceIconImage(&Handle, &OwnsHandle, Value, TRUE, IMAGE_CURSOR);
+  ReplaceIconImage(&Handle, &OwnsHandle, Value, IconAdopt, IMAGE_CURSOR);
   Notify(OnChange, this);
 }
 

@@ -1,7 +1,8 @@
 // A cursor record: one cursor handle, the size and hot spot learned by the
 // last load, and an event raised whenever the handle is set. Ownership
-// follows the icon's rule: what the record loaded (or adopted) it destroys;
-// system defaults and handles from SetHandle or Assign are only shared.
+// follows the icon's rule: loaded and adopted cursors are counted per handle
+// and destroyed by their last owner; system defaults and the caller's own
+// handles are only shared.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +19,7 @@ struct TCursor {
   TPicture* Owner;  // the picture that embeds this cursor, if any
   HCURSOR Handle;
   void (*OnChange)(TCursor* Sender);
-  BOOL OwnsHandle;  // whether Handle was loaded here and must be destroyed here
+  BOOL OwnsHandle;  // whether this record is one of Handle's counted owners
 
   TCursor();
   // A copy shares the handle and takes size and hot spot, not owner or slot.
@@ -39,10 +40,11 @@ struct TCursor {
   int GetHotSpotY() const { return HotSpotY; }
   void SetHotSpotY(int Value) { HotSpotY = Value; }
 
-  void LoadFromFile(const std::string& FileName);
-  void LoadFromResource(const std::string& Name);
+  // Loads answer whether an image arrived; a failure leaves Handle 0.
+  bool LoadFromFile(const std::string& FileName);
+  bool LoadFromResource(const std::string& Name);
   // A resource of the executable by that name, else a file.
-  void Load(const std::string& Name);
+  bool Load(const std::string& Name);
   void SetHandle(HCURSOR Value);
   // Like SetHandle, but the record takes ownership.
   void AdoptHandle(HCURSOR Value);

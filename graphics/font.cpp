@@ -30,7 +30,9 @@ void Describe(const TFont& Font, int Dpi, LOGFONTA* Out) {
 // point, halves to the even neighbour.
 void ReadDescription(TFont* Font, const LOGFONTA& Lf, int Dpi) {
   Font->Size = static_cast<int>(std::nearbyint(Lf.lfHeight * -72.0 / Dpi));
-  Font->Bold = Lf.lfWeight == FW_NORMAL ? 0 : 1;
+  // Semibold (600) and heavier is bold; lighter weights and "don't care" (0)
+  // are not.
+  Font->Bold = Lf.lfWeight >= FW_SEMIBOLD ? 1 : 0;
   Font->Italic = Lf.lfItalic;
   Font->Underline = Lf.lfUnderline;
   Font->StrikeOut = Lf.lfStrikeOut;

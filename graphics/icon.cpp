@@ -5,12 +5,13 @@
 
 namespace {
 
-void Loaded(TIcon* Icon, HICON Image) {
-  ReplaceIconImage(&Icon->Handle, &Icon->OwnsHandle, Image, TRUE, IMAGE_ICON);
+bool Loaded(TIcon* Icon, HICON Image) {
+  ReplaceIconImage(&Icon->Handle, &Icon->OwnsHandle, Image, IconAdopt, IMAGE_ICON);
   TIconGeometry g = ReadIconGeometry(Icon->Handle);
   Icon->Width = g.Width;
   Icon->Height = g.Height;
   Notify(Icon->OnChange, Icon);
+  return Image != nullptr;
 }
 
 }  // namespace
@@ -27,14 +28,13 @@ TIcon::TIcon(const TIcon& Other)
     : Width(Other.Width),
       Height(Other.Height),
       Owner(nullptr),
-      Handle(Other.Handle),
+      Handle(nullptr),
       OnChange(nullptr),
-      OwnsHandle(FALSE) {}
-
-TIcon::TIcon(TIcon&& Other) noexcept : TIcon(static_cast<const TIcon&>(Other)) {
-  OwnsHandle = Other.OwnsHandle;
-  Other.OwnsHandle = FALSE;
+      OwnsHandle(FALSE) {
+  ReplaceIconImage(&Handle, &OwnsHandle, Other.Handle, IconShare, IMAGE_ICON);
 }
+
+TIcon::TIcon(TIcon&& Other) noexcept : TIcon() { *this = static_cast<TIcon&&>(Other); }
 
 TIcon& TIcon::operator=(const TIcon& Other) {
   Assign(Other);
@@ -43,9 +43,11 @@ TIcon& TIcon::operator=(const TIcon& Other) {
 
 TIcon& TIcon::operator=(TIcon&& Other) noexcept {
   if (&Other == this) return *this;
-  BOOL owned = Other.OwnsHandle;
+  // The other record's ownership moves over as it is: no count changes.
+  ReleaseIconImage(Handle, OwnsHandle, IMAGE_ICON);
+  Handle = Other.Handle;
+  OwnsHandle = Other.OwnsHandle;
   Other.OwnsHandle = FALSE;
-  ReplaceIconImage(&Handle, &OwnsHandle, Other.Handle, owned, IMAGE_ICON);
   Width = Other.Width;
   Height = Other.Height;
   Notify(OnChange, this);
@@ -54,29 +56,31 @@ TIcon& TIcon::operator=(TIcon&& Other) noexcept {
 
 TIcon::~TIcon() { ReleaseIconImage(Handle, OwnsHandle, IMAGE_ICON); }
 
-void TIcon::LoadFromFile(const std::string& FileName) {
-  Loaded(this, LoadIconImageFromFile(FileName, IMAGE_ICON));
+bool TIcon::LoadFromFile(const std::string& FileName) {
+  return Loaded(this, LoadIconImageFromFile(FileName, IMAGE_ICON));
 }
 
-void TIcon::LoadFromResource(const std::string& Name) {
-  Loaded(this, LoadIconImageFromResource(Name, IMAGE_ICON));
+bool TIcon::LoadFromResource(const std::string& Name) {
+  return Loaded(this, LoadIconImageFromResource(Name, IMAGE_ICON));
 }
 
-void TIcon::Load(const std::string& Name) {
+bool TIcon::Load(const std::string& Name) {
+  bool ok;
   if (HasIconImageResource(Name, IMAGE_ICON))
-    LoadFromResource(Name);
+    ok = LoadFromResource(Name);
   else
-    LoadFromFile(Name);
+    ok = LoadFromFile(Name);
   Notify(OnChange, this);
+  return ok;
 }
 
 void TIcon::SetHandle(HICON Value) {
-  ReplaceIconImage(&Handle, &OwnsHandle, Value, FALSE, IMAGE_ICON);
+  ReplaceIconImage(&Handle, &OwnsHandle, Value, IconShare, IMAGE_ICON);
   Notify(OnChange, this);
 }
 
 void TIcon::AdoptHandle(HICON Value) {
-  ReplaceIconImage(&Handle, &OwnsHandle, Value, TRUE, IMAGE_ICON);
+  ReplaceIconImage(&Handle, &OwnsHandle, Value, IconAdopt, IMAGE_ICON);
   Notify(OnChange, this);
 }
 

@@ -1,8 +1,9 @@
 // An icon record: one icon handle, the size learned by the last load, and an
-// event raised whenever the handle is set. Icons the record loaded itself
-// (file, resource, or handed over with AdoptHandle) are destroyed when
-// replaced and at destruction; system defaults and handles that came in
-// through SetHandle or Assign are shared and never destroyed here.
+// event raised whenever the handle is set. Icons the records loaded (file,
+// resource, or handed over with AdoptHandle) are counted per handle: every
+// record holding one (through SetHandle, Assign or a copy too) is an owner,
+// and the last owner to let go destroys it. System defaults and the caller's
+// own handles are shared and never destroyed here.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +18,7 @@ struct TIcon {
   TPicture* Owner;  // the picture that embeds this icon, if any
   HICON Handle;
   void (*OnChange)(TIcon* Sender);
-  BOOL OwnsHandle;  // whether Handle was loaded here and must be destroyed here
+  BOOL OwnsHandle;  // whether this record is one of Handle's counted owners
 
   TIcon();
   // A copy shares the handle (as Assign does) and takes the size, but not the
@@ -35,10 +36,11 @@ struct TIcon {
   int GetHeight() const { return Height; }
   void SetHeight(int) {}
 
-  void LoadFromFile(const std::string& FileName);
-  void LoadFromResource(const std::string& Name);
+  // Loads answer whether an image arrived; a failure leaves Handle 0.
+  bool LoadFromFile(const std::string& FileName);
+  bool LoadFromResource(const std::string& Name);
   // A resource of the executable by that name, else a file.
-  void Load(const std::string& Name);
+  bool Load(const std::string& Name);
   void SetHandle(HICON Value);
   // Like SetHandle, but the record takes ownership (icons made for it, such
   // as those an image list extracts).

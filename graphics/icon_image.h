@@ -1,10 +1,11 @@
 // What the icon and cursor records share: loading by file or resource name,
-// reading back an image's geometry, and releasing the handles they own.
-// Not part of the public interface.
+// reading back an image's geometry, and the owner counts of the handles they
+// own. Not part of the public interface.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 struct TIconGeometry {
@@ -16,13 +17,24 @@ struct TIconGeometry {
 
 // Type is IMAGE_ICON or IMAGE_CURSOR. A failed load gives 0.
 HICON LoadIconImageFromFile(const std::string& FileName, UINT Type);
+// An .ico or .cur file held in memory; every directory entry and the chosen
+// image are checked before the system sees a byte of it.
+HICON LoadIconImageFromMemory(const BYTE* Data, size_t Size, UINT Type);
 HICON LoadIconImageFromResource(const std::string& Name, UINT Type);
 // Whether the executable holds an image of that name that Load should take
 // from its resources rather than from a file.
 BOOL HasIconImageResource(const std::string& Name, UINT Type);
 TIconGeometry ReadIconGeometry(HICON Image);
 
-// Stores New in *Handle; the old handle is destroyed when the record owned it
-// and it is not the one coming in.
-void ReplaceIconImage(HICON* Handle, BOOL* OwnsHandle, HICON New, BOOL OwnsNew, UINT Type);
+// Records that own a handle are counted per handle, so that records sharing
+// it (Assign, the Handle setter, copies) all keep it alive and the last one
+// to let go destroys it, once.
+enum TIconTake {
+  IconShare,  // an owned handle gains an owner; any other is only referred to
+  IconAdopt,  // the record becomes an owner of the handle
+};
+// Stores New in *Handle, letting go of the old handle.
+void ReplaceIconImage(HICON* Handle, BOOL* OwnsHandle, HICON New, TIconTake Take, UINT Type);
 void ReleaseIconImage(HICON Handle, BOOL OwnsHandle, UINT Type);
+// How many records own the handle (0 for one no record owns).
+int IconImageOwners(HICON Handle);

@@ -80,7 +80,11 @@ int TImageList::Add(const TBitmap& Image, const TBitmap& Mask) {
 }
 
 void TImageList::AddMasked(const TBitmap& Image, COLORREF MaskColor) {
-  ImageList_AddMasked(Handle, Image.Handle, MaskColor);
+  // The list blackens the mask colour in the bitmap it is given: it gets a
+  // copy, and the record keeps its pixels.
+  TBitmap copy;
+  copy.AssignHandle(Image.Handle);
+  ImageList_AddMasked(Handle, copy.Handle ? copy.Handle : Image.Handle, MaskColor);
   Redraw();
 }
 

@@ -60,11 +60,6 @@ void Icons::Create() {
   for (const char* name : kBitmaps) {
     TBitmap image;
     image.LoadFromResource(name);
-    // Loading blackens the corner colour for the record's own transparent
-    // draws; the image list makes its own mask from the magenta, so the
-    // pixels are put back first.
-    image.SetTransparentColor(RGB(1, 2, 3));
-    image.BuildMask(nullptr);
     Images.AddMasked(image, kKeyColour);
     Names.push_back(std::string("bitmap ") + name);
   }

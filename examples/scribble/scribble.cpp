@@ -173,12 +173,6 @@ void Scribble::Save() {
   TBitmap bitmap;
   bitmap.AssignHandle(image);  // a copy of its own
   DeleteObject(image);
-  // Every bitmap that arrives gets a mask for the colour of its corner, and
-  // the pixels of that colour (the white paper) are blackened for
-  // transparent drawing. A mask for a colour the drawing never uses puts
-  // them back before the file is written.
-  bitmap.SetTransparentColor(RGB(1, 2, 3));
-  bitmap.BuildMask(nullptr);
   bitmap.SaveToFile(FileName);
   Form.SetCaption("Scribble - " + FileName);
 }

@@ -97,7 +97,7 @@ TEST(Bitmap, ConstructionHasNoBitmapAndGettersRefresh) {
   EXPECT_EQ(b.GetWidth(), 0);
 }
 
-TEST(Bitmap, LoadBuildsAMaskAndBlackensTheTransparentPixels) {
+TEST(Bitmap, LoadBuildsAMaskAndKeepsEveryPixel) {
   const Pixels image = CornerImage();
   const std::string file = WriteBmpFile("corner.bmp", image);
   TBitmap b;
@@ -119,9 +119,8 @@ TEST(Bitmap, LoadBuildsAMaskAndBlackensTheTransparentPixels) {
     for (int x = 0; x < 10; ++x) {
       const bool key = IsCornerKey(x, y);
       EXPECT_EQ(m.At(x, y), key ? RGB(255, 255, 255) : 0u) << x << "," << y;
-      EXPECT_EQ(now.At(x, y), key ? 0u : image.At(x, y)) << x << "," << y;
+      EXPECT_EQ(now.At(x, y), image.At(x, y)) << x << "," << y;
     }
-  // The corner is black now; the getter reports the colour draws leave out.
   EXPECT_EQ(b.GetTransparentColor(), kMagenta);
 
   Changes = 0;
@@ -140,10 +139,10 @@ TEST(Bitmap, LoadsCompiledResourcesAndPrefersThemInLoad) {
   EXPECT_EQ(Changes, 2);
   EXPECT_EQ(b.GetWidth(), 4);
   EXPECT_EQ(b.GetHeight(), 2);
-  // Top left is red, so red is left out and blackened.
+  // Top left is red, so red is left out, and kept in the image.
   EXPECT_EQ(b.GetTransparentColor(), RGB(255, 0, 0));
   const Pixels p = ReadBitmap(b.Handle);
-  EXPECT_EQ(p.At(0, 0), 0u);
+  EXPECT_EQ(p.At(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(p.At(1, 0), RGB(0, 255, 0));
   EXPECT_EQ(p.At(3, 1), kMagenta);
 
@@ -182,12 +181,10 @@ TEST(Bitmap, TransparentDrawsLeaveTheKeyOutEveryTime) {
   EXPECT_EQ(GetTextColor(later.Dc), RGB(200, 0, 0));
   EXPECT_EQ(GetBkColor(later.Dc), RGB(0, 0, 200));
 
-  // Opaque draws copy every pixel, the blackened ones too.
+  // Opaque draws copy every pixel as it came, the transparent ones too.
   Surface opaque(10, 5, teal);
   b.DrawOpaque(opaque.Dc, 0, 0);
-  EXPECT_EQ(opaque.At(0, 0), 0u);
-  EXPECT_EQ(opaque.At(7, 3), 0u);
-  EXPECT_EQ(opaque.At(5, 2), image.At(5, 2));
+  EXPECT_EQ(opaque.Read().Colors, image.Colors);
 
   // Stretched to twice the size, each pixel becomes a 2 x 2 block.
   Surface stretched(20, 10, teal);
@@ -197,35 +194,43 @@ TEST(Bitmap, TransparentDrawsLeaveTheKeyOutEveryTime) {
   EXPECT_EQ(stretched.At(11, 5), image.At(5, 2));
   Surface stretchedOpaque(20, 10, teal);
   b.StretchDrawOpaque(stretchedOpaque.Dc, 0, 0, 20, 10);
-  EXPECT_EQ(stretchedOpaque.At(1, 1), 0u);
+  EXPECT_EQ(stretchedOpaque.At(1, 1), kMagenta);
   EXPECT_EQ(stretchedOpaque.At(11, 5), image.At(5, 2));
   DeleteFileA(file.c_str());
 }
 
-TEST(Bitmap, ANewTransparentColorRestoresTheOldKeyAndLeavesOutTheNewOne) {
+// A colour set by hand is what draws leave out until it is set again or
+// another image arrives; the getters' refreshes do not reset it.
+TEST(Bitmap, AChosenTransparentColorStaysUntilAnotherImageArrives) {
   const Pixels image = CornerImage();
   const std::string file = WriteBmpFile("recolor.bmp", image);
   TBitmap b;
   b.LoadFromFile(file);
   const COLORREF other = image.At(5, 2);
   b.SetTransparentColor(other);
+  EXPECT_EQ(b.GetWidth(), 10);
+  EXPECT_EQ(b.GetTransparentColor(), other);
   Surface s(10, 5, RGB(1, 2, 3));
   b.Draw(s.Dc, 0, 0);
   EXPECT_EQ(s.At(5, 2), RGB(1, 2, 3));
-  EXPECT_EQ(s.At(0, 0), kMagenta) << "the first key's pixels are the image's again";
+  EXPECT_EQ(s.At(0, 0), kMagenta) << "the corner's colour is drawn now";
   EXPECT_EQ(s.At(7, 3), kMagenta);
   EXPECT_EQ(s.At(4, 4), image.At(4, 4));
-  // A refresh reads the corner again, which is magenta once more.
+  // An explicit rebuild for the same colour finds the same pixels.
+  b.BuildMask(nullptr);
+  Surface rebuilt(10, 5, RGB(1, 2, 3));
+  b.Draw(rebuilt.Dc, 0, 0);
+  EXPECT_EQ(rebuilt.Read().Colors, s.Read().Colors);
+  // A copy draws as the original does.
+  TBitmap copy(b);
+  EXPECT_EQ(copy.GetTransparentColor(), other);
+  // A new image takes its corner again.
+  b.LoadFromFile(file);
   EXPECT_EQ(b.GetTransparentColor(), kMagenta);
   Surface again(10, 5, RGB(1, 2, 3));
   b.Draw(again.Dc, 0, 0);
   EXPECT_EQ(again.At(0, 0), RGB(1, 2, 3));
   EXPECT_EQ(again.At(5, 2), other);
-  // An explicit rebuild for the same colour finds the same pixels.
-  b.BuildMask(nullptr);
-  Surface rebuilt(10, 5, RGB(1, 2, 3));
-  b.Draw(rebuilt.Dc, 0, 0);
-  EXPECT_EQ(rebuilt.Read().Colors, again.Read().Colors);
   DeleteFileA(file.c_str());
 }
 
@@ -241,7 +246,7 @@ TEST(Bitmap, SharesWhatItIsGivenAndReleasesWhatItMade) {
     b.SetHandle(given);
     EXPECT_EQ(Changes, 0);
     EXPECT_EQ(b.GetWidth(), 10);
-    EXPECT_EQ(ReadBitmap(given).At(0, 0), 0u) << "the caller's pixels are blackened as well";
+    EXPECT_EQ(ReadBitmap(given).Colors, image.Colors) << "the caller's pixels stay as they are";
     madeMask = b.MaskHandle;
     ASSERT_NE(madeMask, nullptr);
     b.SetMaskHandle(givenMask);
@@ -273,9 +278,10 @@ TEST(Bitmap, AGivenMaskIsWhatDrawsUse) {
   Surface s(4, 2, RGB(0, 255, 0));
   b.Draw(s.Dc, 0, 0);
   EXPECT_EQ(b.MaskHandle, mask);
-  // The record's own mask would cover (0, 1); the given one lets the green
-  // through, and the image's red is ORed onto it.
-  EXPECT_EQ(s.At(0, 1), RGB(255, 255, 0));
+  // The record's own mask would draw (0, 1) red; the given one leaves the
+  // whole left column to the destination.
+  EXPECT_EQ(s.At(0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(s.At(0, 1), RGB(0, 255, 0));
   EXPECT_EQ(s.At(2, 1), RGB(255, 0, 0));
   b.SetHandle(nullptr);
   DeleteObject(own);
@@ -509,8 +515,7 @@ TEST(Bitmap, MonochromeBitmapsGetATrueMask) {
         const bool corner = x < 3 && y < 2;
         EXPECT_EQ(mask.At(x, y), corner ? RGB(255, 255, 255) : 0u)
             << whiteCorner << " " << x << "," << y;
-        // Black pixels stay black; white ones stay white unless they were the key.
-        EXPECT_EQ(image.At(x, y), corner || whiteCorner ? 0u : RGB(255, 255, 255)) << x << "," << y;
+        EXPECT_EQ(image.At(x, y), corner == whiteCorner ? RGB(255, 255, 255) : 0u) << x << "," << y;
       }
     DeleteObject(raw);
   }

@@ -265,7 +265,7 @@ TEST(Canvas, BitmapsAreDrawnTransparentOrOpaque) {
     for (int x = 0; x < 10; ++x) {
       const bool key = IsCornerKey(x, y);
       EXPECT_EQ(p.At(20 + x, 10 + y), key ? kWhite : image.At(x, y)) << x << "," << y;
-      EXPECT_EQ(p.At(50 + x, 10 + y), key ? 0u : image.At(x, y)) << x << "," << y;
+      EXPECT_EQ(p.At(50 + x, 10 + y), image.At(x, y)) << x << "," << y;
     }
   DeleteFileA(file.c_str());
 }

@@ -77,7 +77,7 @@ TEST(Cursor, LoadsLearnSizeAndHotSpot) {
   DeleteFileA(mono.c_str());
 }
 
-TEST(Cursor, AssignSharesAndOnlyTheLoaderDestroys) {
+TEST(Cursor, SharersKeepTheCursorAliveUntilTheLastLetsGo) {
   const std::string file =
       WriteIconFile("cursor_share", IconFixture{2, 32, 32, 5, 7, RGB(0, 0, 255)});
   HCURSOR loaded;
@@ -102,8 +102,10 @@ TEST(Cursor, AssignSharesAndOnlyTheLoaderDestroys) {
     second.SetHandle(LoadCursorA(nullptr, IDC_CROSS));
     EXPECT_FALSE(IconAlive(replaced));
   }
+  EXPECT_TRUE(IconAlive(loaded)) << "the loader is gone, the sharer still holds it";
+  EXPECT_EQ(target->Handle, loaded);
+  delete target;  // the last owner destroys it
   EXPECT_FALSE(IconAlive(loaded));
-  delete target;  // a sharer outliving the owner must not destroy anything
   EXPECT_TRUE(IconAlive(LoadCursorA(nullptr, IDC_CROSS)));
   EXPECT_TRUE(IconAlive(LoadCursorA(nullptr, IDC_ARROW)));
   DeleteFileA(file.c_str());

@@ -152,9 +152,15 @@ TEST(Font, AssignHandleReadsSizeAndWeight) {
     int Size;
     BOOL Bold;
   } cases[] = {
-      {-11, 400, 8, 0},  {-12, 700, 9, 1},
-      {12, 0, -9, 1},     // a cell height reads as a negative size
-      {-13, 600, 10, 1},  // 9.75 points
+      {-11, 400, 8, 0},
+      {-12, 700, 9, 1},
+      {12, 0, -9, 0},     // a cell height reads as a negative
+                          // size; 0 is "don't care"
+      {-13, 600, 10, 1},  // 9.75 points; semibold is bold
+      {-11, 100, 8, 0},
+      {-11, 300, 8, 0},
+      {-11, 500, 8, 0},
+      {-11, 900, 8, 1},
       {-14, 400, 10, 0},  // 10.5 points: halves go to the even neighbour
       {-10, 400, 8, 0},   // 7.5 points
   };

@@ -255,10 +255,9 @@ TEST(ImageList, CopiesItsBitmapsWhileKeepingThemSelected) {
     GetObjectA(info.hbmImage, sizeof own, &own);
     EXPECT_EQ(image.GetWidth(), own.bmWidth) << "the whole list bitmap";
     EXPECT_EQ(image.GetHeight(), own.bmHeight);
-    // The copy's corner colour became its transparent colour and was
-    // blackened, as on every bitmap arriving in a record.
+    // The copy keeps every pixel, its transparent corner colour too.
     const Pixels p = ReadBitmap(image.Handle);
-    EXPECT_EQ(p.At(0, 0), 0u);
+    EXPECT_EQ(p.At(0, 0), Tile().At(0, 0));
     EXPECT_EQ(p.At(3, 4), kBlue);
     EXPECT_EQ(p.At(5, 5), kRed);
 

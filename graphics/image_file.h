@@ -1,0 +1,28 @@
+// Reading and writing the files of the image records: a file is read once,
+// whole, into memory that is checked and decoded there, and written through
+// a temporary file that replaces the target only when it is complete.
+// Not part of the public interface.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// Memory sized by outside input (file sizes, image sizes): allocation failure
+// gives an empty buffer instead of an exception.
+struct TImageBuffer {
+  std::unique_ptr<BYTE[]> Data;
+  size_t Size = 0;
+  bool Allocate(size_t Bytes);
+};
+
+// The whole file, or false (missing, a directory, locked, unreadable, too
+// large for memory). Another process's later writes cannot reach the bytes.
+bool ReadImageFile(const std::string& FileName, TImageBuffer* Out);
+
+// Writes Size bytes to a temporary file in the target's folder, flushes it and
+// moves it over the target. On any failure the temporary file is removed, the
+// target keeps its old bytes and false comes back.
+bool WriteImageFile(const std::string& FileName, const BYTE* Data, size_t Size);

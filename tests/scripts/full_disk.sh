@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Saving onto a full disk: a 64 KB file system mounted for the test (as root),
+# reached by the test program through its Unix path.
+set -u
+build=$1
+work=$(mktemp -d)
+cleanup() { umount "$work" 2>/dev/null; rmdir "$work"; }
+trap cleanup EXIT
+if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=64k tmpfs "$work" 2>/dev/null; then
+  echo "SKIP: mounting a small file system needs root"
+  exit 0
+fi
+FORMWORK_FULL_DISK="$work" "$2/tools/wine-run" "$build/tests/graphics_tests.exe" \
+  --gtest_filter='ImageFiles.AFullDiskFailsTheSaveAndKeepsTheOldFile' >"$work.log" 2>&1
+status=$?
+cat "$work.log"
+grep -q '\[  PASSED  \] 1 test' "$work.log" || status=1
+rm -f "$work.log"
+exit $status
