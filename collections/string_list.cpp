@@ -121,6 +121,7 @@ void FreePools(Header* header) {
 }
 
 // Registers a block with no lines yet; the list must have its pointer block.
+// The size counts the byte after the last line: an empty last line starts there.
 Pool* AddPool(TStringList& list, char* begin, size_t size) {
   Header* header = HeaderOf(list.Items);
   PoolTable* table = header->pools;
@@ -274,7 +275,7 @@ bool AppendLines(TStringList& list, char* block, size_t size, bool file_rules) {
   char* const end = block + size;
   Pool* pool = nullptr;
   if (size >= kPoolMinimum) {
-    if (!SetRoom(list, list.Count, list.Count + 1) || !(pool = AddPool(list, block, size))) {
+    if (!SetRoom(list, list.Count, list.Count + 1) || !(pool = AddPool(list, block, size + 1))) {
       if (list.Count == 0) SetRoom(list, 1, 0);
       std::free(block);
       return false;

@@ -216,6 +216,45 @@ TEST(StringList, IndexOfIsExactAndFindsLowest) {
   EXPECT_EQ(list.IndexOf("ab\0"s), -1);  // no line holds a NUL
 }
 
+TEST(StringList, SortsStablyByBytesOrIgnoringAsciiCase) {
+  const Lines start = {"b", "a", "B", "_", "ab", "", "A", "\xe9", "a", "Ab", "z"};
+  struct Case {
+    void (TStringList::*sort)();
+    Lines expected;
+  } cases[] = {
+      // Bytes as unsigned values: 0xE9 after every ASCII byte, "_" between the cases.
+      {&TStringList::Sort, {"", "A", "Ab", "B", "_", "a", "a", "ab", "b", "z", "\xe9"}},
+      // Letters as their lower case: "_" now before them; ties keep the order given.
+      {&TStringList::SortCaseInsensitive,
+       {"", "_", "a", "A", "a", "ab", "Ab", "b", "B", "z", "\xe9"}},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    Fill(list, start);
+    // Equal lines are told apart by their copies: the first "a" added stays first.
+    char* first_a = list.Items[1];
+    (list.*c.sort)();
+    EXPECT_EQ(LinesOf(list), c.expected);
+    EXPECT_EQ(std::find(list.Items, list.Items + list.Count, first_a) - list.Items,
+              std::find(c.expected.begin(), c.expected.end(), "a") - c.expected.begin());
+  }
+  // Stability over many ties, lines of a file sharing one block among them.
+  TStringList list;
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += (i % 3 ? "x" : "X") + std::to_string(i % 7) + "\n";
+  list.SetText(text);
+  std::vector<char*> before(list.Items, list.Items + list.Count);
+  list.SortCaseInsensitive();
+  for (int32_t i = 1; i < list.Count; ++i) {
+    int order = std::strcmp(list.Items[i - 1] + 1, list.Items[i] + 1);
+    ASSERT_LE(order, 0) << i;
+    if (order == 0) {
+      auto at = [&](char* line) { return std::find(before.begin(), before.end(), line); };
+      ASSERT_LT(at(list.Items[i - 1]), at(list.Items[i])) << i;
+    }
+  }
+}
+
 // Copying is supported: a copy owns its own lines and its own buffer.
 TEST(StringList, CopiesAreIndependent) {
   TStringList a;
