@@ -1,5 +1,6 @@
 #include "collections/integer_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -89,3 +90,5 @@ void TIntegerList::Clear() {
   Items = nullptr;
   Count = 0;
 }
+
+void TIntegerList::Sort() { std::sort(Items, Items + Count); }

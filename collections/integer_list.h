@@ -41,6 +41,8 @@ struct TIntegerList {
   int32_t IndexOf(int32_t value) const;
   void Exchange(int32_t index1, int32_t index2);
   void Clear();
+  // Ascending as signed values.
+  void Sort();
 
   TIntegerList* Self() { return this; }
 

@@ -12,38 +12,53 @@
 #include <vector>
 
 #include "collections/block.h"
+#include "collections/file.h"
 
-#if defined(_WIN32) && defined(__GNUC__)
+#if defined(__SSE2__) || defined(__i386__) || defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
 namespace {
 
-// Reading: large enough that fread calls cost nothing next to the splitting.
-constexpr size_t kFileChunk = size_t{1} << 18;
 // Saving hands chunks to a second thread, and each hand-over waits for a
 // thread to wake, which is slow under Wine: at 256 KB the waits took longer
 // than the write itself.
 constexpr size_t kWriteChunk = size_t{1} << 20;
+// Texts and files at least this large keep their lines in one shared block
+// (see Pool); smaller ones give each line its own copy, so that many small
+// texts do not grow the table of blocks.
+constexpr size_t kPoolMinimum = size_t{1} << 16;
 
-// The Windows runtime's strlen walks a byte at a time, which alone took more
-// time than writing a large list to disk; there the lines are scanned a word
-// at a time. Only aligned words are read, and an aligned word never reaches
-// into another page, so no read can fault past the terminator.
-size_t LineLength(const char* text) {
-#ifdef _WIN32
-  const char* p = text;
-  for (; reinterpret_cast<uintptr_t>(p) & 3; ++p)
-    if (!*p) return static_cast<size_t>(p - text);
-  for (;; p += 4) {
-    uint32_t word;
-    std::memcpy(&word, p, 4);
-    if ((word - 0x01010101u) & ~word & 0x80808080u) break;
-  }
-  while (*p) ++p;
-  return static_cast<size_t>(p - text);
+#if defined(__SSE2__) || defined(__i386__) || defined(__x86_64__)
+#define FW_SSE2 1
+// Every processor that runs 32-bit Windows 8 or later has SSE2.
+#define FW_SSE2_TARGET __attribute__((target("sse2")))
 #else
-  return std::strlen(text);
+#define FW_SSE2_TARGET
+#endif
+
+// The first LF (and, for files, CR) at or after p, or end. The block has
+// fwfile::kSlack readable bytes past end, none of them a line end, so the
+// scan reads 16 bytes at a time without looking where the end is; the
+// runtime's memchr on Windows goes a byte at a time.
+template <bool kAlsoCr>
+FW_SSE2_TARGET char* FindLineEnd(char* p, char* end) {
+#ifdef FW_SSE2
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; p < end; p += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hits = _mm_cmpeq_epi8(bytes, lf);
+    if (kAlsoCr) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, cr));
+    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
+      char* found = p + __builtin_ctz(mask);
+      return found < end ? found : end;
+    }
+  }
+  return end;
+#else
+  for (; p < end; ++p)
+    if (*p == '\n' || (kAlsoCr && *p == '\r')) return p;
+  return end;
 #endif
 }
 
@@ -56,10 +71,136 @@ char* CopyLine(const char* text, size_t length) {
   return line;
 }
 
-bool ResizeItems(TStringList& list, int32_t new_count) {
-  void* block = list.Items;
-  if (!fwblock::Resize(&block, list.Count, new_count, sizeof(char*))) return false;
-  list.Items = static_cast<char**>(block);
+// Lines that arrive together, from a file or a large text, stay in the one
+// block they were read or copied into, ended in place: one allocation
+// instead of one per line, and no copy. A block is released with its last
+// line. The table of blocks sits in a hidden header in front of Items, so the
+// record keeps its fields; lines given one at a time are their own blocks.
+struct Pool {
+  char* begin;
+  char* end;
+  size_t live;  // lines of the list still in the block
+};
+struct PoolTable {
+  size_t count;
+  size_t room;
+  Pool* At() { return reinterpret_cast<Pool*>(this + 1); }
+};
+struct Header {
+  PoolTable* pools;
+};
+constexpr size_t kHeader = 2 * sizeof(void*);
+
+char* BaseOf(char** items) { return reinterpret_cast<char*>(items) - kHeader; }
+Header* HeaderOf(char** items) { return reinterpret_cast<Header*>(BaseOf(items)); }
+PoolTable* PoolsOf(const TStringList& list) {
+  return list.Items ? HeaderOf(list.Items)->pools : nullptr;
+}
+
+// The block holding line, or nullptr: the last whose start is at or before it.
+Pool* FindPool(PoolTable* table, const char* line) {
+  Pool* pools = table->At();
+  size_t low = 0, high = table->count;
+  while (low < high) {
+    size_t mid = (low + high) / 2;
+    if (pools[mid].begin <= line)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  if (low == 0 || line >= pools[low - 1].end) return nullptr;
+  return &pools[low - 1];
+}
+
+void FreePools(Header* header) {
+  if (PoolTable* table = header->pools) {
+    for (size_t i = 0; i < table->count; ++i) std::free(table->At()[i].begin);
+    std::free(table);
+    header->pools = nullptr;
+  }
+}
+
+// Registers a block with no lines yet; the list must have its pointer block.
+// The size counts the byte after the last line: an empty last line starts there.
+Pool* AddPool(TStringList& list, char* begin, size_t size) {
+  Header* header = HeaderOf(list.Items);
+  PoolTable* table = header->pools;
+  if (!table || table->count == table->room) {
+    size_t room = table ? table->room * 2 : 4;
+    if (room > (SIZE_MAX - sizeof(PoolTable)) / sizeof(Pool)) return nullptr;
+    auto* grown = static_cast<PoolTable*>(std::malloc(sizeof(PoolTable) + room * sizeof(Pool)));
+    if (!grown) return nullptr;
+    grown->count = table ? table->count : 0;
+    grown->room = room;
+    if (table) std::memcpy(grown->At(), table->At(), table->count * sizeof(Pool));
+    std::free(table);
+    header->pools = table = grown;
+  }
+  Pool* pools = table->At();
+  size_t at = table->count;
+  while (at > 0 && pools[at - 1].begin > begin) --at;
+  std::memmove(pools + at + 1, pools + at, (table->count - at) * sizeof(Pool));
+  ++table->count;
+  pools[at] = Pool{begin, begin + size, 0};
+  return &pools[at];
+}
+
+void DropPool(TStringList& list, Pool* pool) {
+  Header* header = HeaderOf(list.Items);
+  PoolTable* table = header->pools;
+  std::free(pool->begin);
+  Pool* last = table->At() + table->count;
+  std::memmove(pool, pool + 1, (last - pool - 1) * sizeof(Pool));
+  if (--table->count == 0) {
+    std::free(table);
+    header->pools = nullptr;
+  }
+}
+
+void ReleaseLine(TStringList& list, char* line) {
+  if (PoolTable* table = PoolsOf(list)) {
+    if (Pool* pool = FindPool(table, line)) {
+      if (--pool->live == 0) DropPool(list, pool);
+      return;
+    }
+  }
+  std::free(line);
+}
+
+// Makes the pointer block fit new_count lines, keeping the first
+// min(old_count, new_count) and the header. False, with the block
+// untouched, when memory runs out. Room follows fwblock::Capacity.
+bool SetRoom(TStringList& list, int32_t old_count, int32_t new_count) {
+  const size_t want = fwblock::Capacity(new_count);
+  if (list.Items && want == fwblock::Capacity(old_count) && want) return true;
+  if (want == 0) {
+    if (list.Items) {
+      FreePools(HeaderOf(list.Items));
+      std::free(BaseOf(list.Items));
+    }
+    list.Items = nullptr;
+    return true;
+  }
+  if (want > (SIZE_MAX - kHeader) / sizeof(char*)) return false;
+  const size_t bytes = kHeader + want * sizeof(char*);
+  char* base;
+  if (!list.Items) {
+    base = static_cast<char*>(std::malloc(bytes));
+    if (!base) return false;
+    reinterpret_cast<Header*>(base)->pools = nullptr;
+  } else if (new_count > old_count) {
+    // A fresh block and a copy: under Wine, realloc of a large block took
+    // twice as long as that.
+    base = static_cast<char*>(std::malloc(bytes));
+    if (!base) return false;
+    std::memcpy(base, BaseOf(list.Items), kHeader + static_cast<size_t>(old_count) * sizeof(char*));
+    std::free(BaseOf(list.Items));
+  } else {
+    base = static_cast<char*>(std::realloc(BaseOf(list.Items), bytes));
+    // A shrink that fails keeps the larger block, which still holds everything.
+    if (!base) return true;
+  }
+  list.Items = reinterpret_cast<char**>(base + kHeader);
   return true;
 }
 
@@ -69,21 +210,42 @@ bool AddLine(TStringList& list, const char* text, size_t length) {
   if (list.Count == INT32_MAX) return false;
   char* line = CopyLine(text, length);
   if (!line) return false;
-  void* block = list.Items;
-  if (!fwblock::Grow(&block, list.Count, sizeof(char*))) {
+  if (!SetRoom(list, list.Count, list.Count + 1)) {
     std::free(line);
     return false;
   }
-  list.Items = static_cast<char**>(block);
   list.Items[list.Count++] = line;
   return true;
 }
 
 // Drops the lines from position count on.
 void Truncate(TStringList& list, int32_t count) {
-  for (int32_t i = count; i < list.Count; ++i) std::free(list.Items[i]);
-  ResizeItems(list, count);
+  for (int32_t i = count; i < list.Count; ++i) ReleaseLine(list, list.Items[i]);
+  SetRoom(list, list.Count, count);
   list.Count = count;
+}
+
+void FreeLines(TStringList& list) {
+  if (!list.Items) return;
+  Header* header = HeaderOf(list.Items);
+  if (PoolTable* table = header->pools) {
+    // Consecutive lines mostly share a block: try the last one found first.
+    Pool* last = nullptr;
+    for (int32_t i = 0; i < list.Count; ++i) {
+      char* line = list.Items[i];
+      if (last && line >= last->begin && line < last->end) continue;
+      if (Pool* pool = FindPool(table, line))
+        last = pool;
+      else
+        std::free(line);
+    }
+  } else {
+    for (int32_t i = 0; i < list.Count; ++i) std::free(list.Items[i]);
+  }
+  FreePools(header);
+  std::free(BaseOf(list.Items));
+  list.Items = nullptr;
+  list.Count = 0;
 }
 
 // Moves the lines of from into to, releasing the lines to held before.
@@ -103,64 +265,55 @@ bool CopyLines(const TStringList& from, TStringList& to) {
   return true;
 }
 
-char* Find(char* from, char* end, char c) {
-  char* found = static_cast<char*>(std::memchr(from, c, end - from));
-  return found ? found : end;
-}
-
-// Splits the bytes of the file into lines. The chunk keeps a line that is not
-// complete yet at its front and doubles when one line fills it.
-bool ReadLines(std::FILE* file, TStringList& list) {
-  size_t capacity = kFileChunk;
-  char* chunk = static_cast<char*>(std::malloc(capacity));
-  if (!chunk) return false;
-  size_t held = 0;
-  bool at_end = false;
-  bool ok = true;
-  while (ok && !at_end) {
-    if (held == capacity) {
-      char* larger = capacity <= SIZE_MAX / 2
-                         ? static_cast<char*>(std::realloc(chunk, capacity * 2))
-                         : nullptr;
-      if (!larger) {
-        ok = false;
-        break;
-      }
-      chunk = larger;
-      capacity *= 2;
+// Appends the lines of block, size bytes followed by fwfile::kSlack zero
+// bytes, which this takes over. File rules end a line at LF, CR LF or CR;
+// text rules at LF, and the piece after the last LF, without the NULs at its
+// ends, is one more line. False, with the list as it was, when memory runs
+// out.
+bool AppendLines(TStringList& list, char* block, size_t size, bool file_rules) {
+  const int32_t before = list.Count;
+  char* const end = block + size;
+  Pool* pool = nullptr;
+  if (size >= kPoolMinimum) {
+    if (!SetRoom(list, list.Count, list.Count + 1) || !(pool = AddPool(list, block, size + 1))) {
+      if (list.Count == 0) SetRoom(list, 1, 0);
+      std::free(block);
+      return false;
     }
-    size_t got = std::fread(chunk + held, 1, capacity - held, file);
-    // A read error ends the file like its end does: the lines before it stay.
-    at_end = got < capacity - held;
-    held += got;
-
-    char* p = chunk;
-    char* end = chunk + held;
-    // The next LF and CR at or after p (end: none), searched again only once
-    // p passes them, so each chunk is scanned once for each.
-    char* lf = Find(p, end, '\n');
-    char* cr = Find(p, end, '\r');
-    while (p < end) {
-      char* stop = lf < cr ? lf : cr;
-      if (stop == end && !at_end) break;                  // the line goes on in the next chunk
-      if (stop == cr && cr + 1 == end && !at_end) break;  // so may the LF after this CR
-      if (!AddLine(list, p, stop - p)) {
-        ok = false;
-        break;
-      }
-      if (stop == end) {
-        p = end;
-        break;
-      }
-      p = stop + 1;
-      if (stop == cr && p < end && *p == '\n') ++p;
-      if (lf < p) lf = Find(p, end, '\n');
-      if (cr < p) cr = Find(p, end, '\r');
-    }
-    held = end - p;
-    std::memmove(chunk, p, held);
   }
-  std::free(chunk);
+  // Adds [p, stop) as a line; stop may be end, whose slack byte is writable.
+  auto add = [&](char* p, char* stop) {
+    if (!pool) return AddLine(list, p, static_cast<size_t>(stop - p));
+    if (list.Count == INT32_MAX || !SetRoom(list, list.Count, list.Count + 1)) return false;
+    *stop = '\0';
+    list.Items[list.Count++] = p;
+    ++pool->live;
+    return true;
+  };
+  bool ok = true;
+  char* p = block;
+  if (file_rules) {
+    while (ok && p < end) {
+      char* stop = FindLineEnd<true>(p, end);
+      char kind = stop < end ? *stop : '\0';
+      ok = add(p, stop);
+      p = stop + 1;
+      if (kind == '\r' && p < end && *p == '\n') ++p;
+    }
+  } else if (size) {
+    for (char* lf; ok && (lf = FindLineEnd<false>(p, end)) < end; p = lf + 1) ok = add(p, lf);
+    if (ok) {
+      // The end-of-text marker is a NUL; the last piece loses the NULs at both ends.
+      char* last = end;
+      while (p < last && *p == '\0') ++p;
+      while (last > p && last[-1] == '\0') --last;
+      ok = add(p, last);
+    }
+  }
+  if (pool && pool->live == 0) DropPool(list, pool);  // no line, or the first failed
+  if (!ok) Truncate(list, before);
+  if (!pool) std::free(block);
+  if (list.Count == 0) SetRoom(list, 1, 0);  // an empty list has no pointer block
   return ok;
 }
 
@@ -169,15 +322,31 @@ bool ReadLines(std::FILE* file, TStringList& list) {
 // and done one after the other the two took 1.5 times as long as the write.
 // The thread starts only once a first chunk is full, so short lists never pay
 // for it, and without a thread everything is written here. Lines run on
-// across chunk ends, so no line is ever copied twice.
+// across chunk ends, so no line is ever copied twice. When memory for a chunk
+// runs out, a small one inside the writer does the work.
 class ChunkWriter {
  public:
-  explicit ChunkWriter(const std::string& file_name)
-      : chunk_(static_cast<char*>(std::malloc(kWriteChunk))), file_name_(file_name) {}
+  explicit ChunkWriter(fwfile::Replacement& out)
+      : chunk_(static_cast<char*>(std::malloc(kWriteChunk))), out_(out) {
+    if (chunk_) {
+      capacity_ = kWriteChunk;
+    } else {
+      chunk_ = reserve_;
+      capacity_ = sizeof reserve_;
+      started_ = true;  // no thread either
+    }
+  }
   ChunkWriter(const ChunkWriter&) = delete;
   ChunkWriter& operator=(const ChunkWriter&) = delete;
 
   ~ChunkWriter() {
+    Finish();
+    if (chunk_ != reserve_) std::free(chunk_);
+    for (size_t i = 0; i < free_count_; ++i) std::free(free_[i]);
+  }
+
+  // Writes what is gathered and waits for the thread; false when any write failed.
+  bool Finish() {
     Flush();
     if (writer_.joinable()) {
       {
@@ -187,42 +356,25 @@ class ChunkWriter {
       changed_.notify_all();
       writer_.join();
     }
-    // Even an empty list creates or truncates the file.
-    if (!opened_) Open();
-    if (file_) std::fclose(file_);
-    std::free(chunk_);
-    for (size_t i = 0; i < free_count_; ++i) std::free(free_[i]);
+    return !out_.Failed();
   }
 
-  // Appends each NUL-terminated line and CR LF. Every processor that runs
-  // 32-bit Windows 8 or later has SSE2.
-#if defined(_WIN32) && defined(__GNUC__)
-  __attribute__((target("sse2")))
-#endif
-  void
-  Lines(char* const* items, int32_t count) {
-    if (!chunk_) {
-      if (!opened_) Open();
-      for (int32_t i = 0; file_ && i < count; ++i) {
-        std::fwrite(items[i], 1, LineLength(items[i]), file_);
-        std::fwrite("\r\n", 1, 2, file_);
-      }
-      return;
-    }
+  // Appends each NUL-terminated line and CR LF.
+  FW_SSE2_TARGET void Lines(char* const* items, int32_t count) {
     // The fill position lives in locals: through the members, every byte
     // stored would make the compiler reload them.
     char* out = chunk_ + held_;
-    char* end = chunk_ + kWriteChunk;
+    char* end = chunk_ + capacity_;
     auto room = [&](size_t bytes) {
       if (static_cast<size_t>(end - out) >= bytes) return;
       held_ = static_cast<size_t>(out - chunk_);
       Flush();
       out = chunk_;
-      end = chunk_ + kWriteChunk;
+      end = chunk_ + capacity_;
     };
     for (int32_t i = 0; i < count; ++i) {
       const char* p = items[i];
-#if defined(_WIN32) && defined(__GNUC__)
+#ifdef _WIN32
       // The runtime's strlen and memcpy cost more per short line than the
       // write did; one pass copies 16 bytes at a time up to the terminator.
       // A 16-byte read never leaves the page it starts in, so it cannot
@@ -266,8 +418,8 @@ class ChunkWriter {
   }
 
  private:
-  // Up to this many chunks wait for the thread, so that filling goes on while
-  // opening (which truncates) holds the thread up.
+  // Up to this many chunks wait for the thread, so that filling goes on
+  // while a slow write holds the thread up.
   static constexpr size_t kInFlight = 8;
 
   // Hands the gathered bytes on and leaves an empty chunk to fill.
@@ -275,8 +427,7 @@ class ChunkWriter {
     if (!held_) return;
     if (!started_) Start();
     if (!writer_.joinable()) {
-      if (!opened_) Open();
-      if (file_) std::fwrite(chunk_, 1, held_, file_);
+      out_.Write(chunk_, held_);
       held_ = 0;
       return;
     }
@@ -313,16 +464,10 @@ class ChunkWriter {
     }
   }
 
-  void Open() {
-    opened_ = true;
-    file_ = std::fopen(file_name_.c_str(), "wb");
-  }
-
-  // Opening truncates, which for a large file just written took as long as
-  // gathering the lines: the thread opens while the chunks fill. The main
-  // thread reads the file only after joining it.
+  // The main thread looks at the file only after joining this thread. A
+  // failed write makes the later ones do nothing, and the chunks still go
+  // back so that filling never waits for ever.
   void Write() {
-    Open();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return queued_count_ || done_; });
@@ -330,7 +475,7 @@ class ChunkWriter {
       char* bytes = queued_[first_];
       size_t size = queued_size_[first_];
       lock.unlock();
-      if (file_) std::fwrite(bytes, 1, size, file_);
+      out_.Write(bytes, size);
       lock.lock();
       first_ = (first_ + 1) % kInFlight;
       --queued_count_;
@@ -340,10 +485,9 @@ class ChunkWriter {
   }
 
   char* chunk_;
+  size_t capacity_ = 0;
   size_t held_ = 0;
-  const std::string& file_name_;
-  std::FILE* file_ = nullptr;
-  bool opened_ = false;
+  fwfile::Replacement& out_;
   bool started_ = false;
   // Shared with the thread, under the mutex.
   char* queued_[kInFlight] = {};
@@ -357,7 +501,23 @@ class ChunkWriter {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread writer_;
+  char reserve_[4096];
 };
+
+// Byte order: strcmp compares as unsigned char.
+bool ByteLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
+// ASCII letters only: a per-byte case map of another code page would split
+// the multi-byte characters of UTF-8 text, and the order must not hang on
+// the locale.
+bool CaseInsensitiveLess(const char* a, const char* b) {
+  auto lower = [](unsigned c) { return c - 'A' < 26u ? c + 32 : c; };
+  for (;; ++a, ++b) {
+    unsigned x = lower(static_cast<unsigned char>(*a)), y = lower(static_cast<unsigned char>(*b));
+    if (x != y) return x < y;
+    if (!x) return false;
+  }
+}
 
 }  // namespace
 
@@ -408,32 +568,21 @@ std::string TStringList::GetText() {
 
 void TStringList::SetText(const std::string& text) {
   const int32_t before = Count;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  bool ok = true;
   // Empty text adds no line: it holds none, and copying the text of an empty
   // list into another must not give it one.
-  if (p != end) {
-    while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
-      if (!(ok = AddLine(*this, p, lf - p))) break;
-      p = lf + 1;
-    }
-    if (ok) {
-      // The end-of-text marker is a NUL; the last piece loses the NULs at both ends.
-      const char* last = end;
-      while (p < last && *p == '\0') ++p;
-      while (last > p && last[-1] == '\0') --last;
-      ok = AddLine(*this, p, last - p);
-    }
+  if (!text.empty()) {
+    if (text.size() > SIZE_MAX - fwfile::kSlack) return;
+    char* block = static_cast<char*>(std::malloc(text.size() + fwfile::kSlack));
+    if (!block) return;
+    std::memcpy(block, text.data(), text.size());
+    std::memset(block + text.size(), 0, fwfile::kSlack);
+    if (!AppendLines(*this, block, text.size(), false)) return;
   }
-  if (ok) {
-    try {
-      TextBuffer = text;
-      return;
-    } catch (...) {
-    }
+  try {
+    TextBuffer = text;
+  } catch (...) {
+    Truncate(*this, before);
   }
-  Truncate(*this, before);
 }
 
 std::string TStringList::GetItem(int32_t index) const {
@@ -449,7 +598,7 @@ void TStringList::SetItem(int32_t index, const std::string& text) {
   if (index < 0 || index >= Count || text.empty()) return;
   char* line = CopyLine(text.data(), text.size());
   if (!line) return;
-  std::free(Items[index]);
+  ReleaseLine(*this, Items[index]);
   Items[index] = line;
 }
 
@@ -465,9 +614,9 @@ void TStringList::Insert(int32_t index, const std::string& text) {
 
 void TStringList::Delete(int32_t index) {
   if (index < 0 || index >= Count) return;
-  std::free(Items[index]);
+  ReleaseLine(*this, Items[index]);
   std::memmove(Items + index, Items + index + 1, (Count - index - 1) * sizeof(char*));
-  ResizeItems(*this, Count - 1);  // a shrink cannot lose lines
+  SetRoom(*this, Count, Count - 1);  // a shrink cannot lose lines
   --Count;
 }
 
@@ -487,28 +636,35 @@ int32_t TStringList::IndexOf(const std::string& text) const {
   return -1;
 }
 
-void TStringList::Clear() {
-  for (int32_t i = 0; i < Count; ++i) std::free(Items[i]);
-  std::free(Items);
-  Items = nullptr;
-  Count = 0;
+void TStringList::Clear() { FreeLines(*this); }
+
+// Stable, so equal lines keep their order; only the pointers move. The
+// temporary buffer is taken without exceptions, and without it the merge
+// works in place.
+void TStringList::Sort() {
+  if (Count > 1) std::stable_sort(Items, Items + Count, ByteLess);
 }
 
-void TStringList::LoadFromFile(const std::string& file_name) {
+void TStringList::SortCaseInsensitive() {
+  if (Count > 1) std::stable_sort(Items, Items + Count, CaseInsensitiveLess);
+}
+
+bool TStringList::LoadFromFile(const std::string& file_name) {
   // Binary: text mode would also end the file at a Ctrl-Z byte.
-  std::FILE* file = std::fopen(file_name.c_str(), "rb");
-  if (!file) {
-    Clear();
-    return;
-  }
-  // Read aside, so that running out of memory leaves the list as it was.
+  char* bytes;
+  size_t size;
+  if (!fwfile::ReadAll(file_name, &bytes, &size)) return false;
+  // Split aside, so that running out of memory leaves the list as it was.
   TStringList loaded;
-  bool ok = ReadLines(file, loaded);
-  std::fclose(file);
-  if (ok) TakeLines(*this, loaded);
+  if (!AppendLines(loaded, bytes, size, true)) return false;
+  TakeLines(*this, loaded);
+  return true;
 }
 
-void TStringList::SaveToFile(const std::string& file_name) {
-  ChunkWriter out(file_name);
-  out.Lines(Items, Count);
+bool TStringList::SaveToFile(const std::string& file_name) {
+  fwfile::Replacement out;
+  if (!out.Open(file_name)) return false;
+  ChunkWriter writer(out);
+  writer.Lines(Items, Count);
+  return writer.Finish() && out.Commit();
 }

@@ -1,5 +1,7 @@
 // A growable list of text lines, each kept as the list's own NUL-terminated
-// copy, with conversion to and from LF-separated text and text files.
+// copy, with conversion to and from LF-separated text and text files. Lines
+// that came together from a file or a large text share one block; a line is
+// only ever released through the list.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +41,18 @@ struct TStringList {
   int32_t IndexOf(const std::string& text) const;
   void Clear();
 
-  // Lines end at LF, CR LF or a lone CR; bytes are kept as they are.
-  void LoadFromFile(const std::string& file_name);
-  // Every line followed by CR LF.
-  void SaveToFile(const std::string& file_name);
+  // Stable sorts: equal lines keep their order. Sort orders by byte value;
+  // SortCaseInsensitive treats the ASCII letters A-Z as a-z.
+  void Sort();
+  void SortCaseInsensitive();
+
+  // Lines end at LF, CR LF or a lone CR; bytes are kept as they are. False,
+  // with the list as it was, when the file cannot be read whole or memory
+  // runs out.
+  bool LoadFromFile(const std::string& file_name);
+  // Every line followed by CR LF, written to a file beside the target that
+  // then replaces it: false, with the target as it was, on any failure.
+  bool SaveToFile(const std::string& file_name);
 
   TStringList* Self() { return this; }
 };

@@ -1,8 +1,5 @@
 #include "examples/lines/lines.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "app/application.h"
 
 namespace {
@@ -13,6 +10,7 @@ void OnSave(TMenuItem*) { g_app->Save(); }
 void OnReload(TMenuItem*) { g_app->Load(); }
 void OnQuit(TMenuItem*) { SendMessageA(g_app->Form.Handle, WM_CLOSE, 0, 0); }
 void OnSort(TMenuItem*) { g_app->Sort(); }
+void OnSortIgnoringCase(TMenuItem*) { g_app->SortIgnoringCase(); }
 void OnReverse(TMenuItem*) { g_app->Reverse(); }
 void OnDropBlank(TMenuItem*) { g_app->DropBlank(); }
 void OnDropDuplicates(TMenuItem*) { g_app->DropDuplicates(); }
@@ -24,8 +22,9 @@ void OnPaint(TForm* f, HDC dc) {
   TEXTMETRICA tm = {};
   GetTextMetricsA(dc, &tm);
   const int step = tm.tmHeight + tm.tmExternalLeading;
-  std::string header = g_app->Readable ? std::to_string(list.GetCount()) + " lines"
-                                       : "cannot read " + g_app->FileName;
+  std::string header = g_app->SaveFailed ? "cannot save " + g_app->OutputName
+                       : g_app->Readable ? std::to_string(list.GetCount()) + " lines"
+                                         : "cannot read " + g_app->FileName;
   TextOutA(dc, 8, 4, header.data(), static_cast<int>(header.size()));
   const int fit = (f->GetClientHeight() - 8) / step - 1;
   for (int i = 0; i < list.GetCount() && i < fit; ++i) {
@@ -38,18 +37,6 @@ void Item(TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*
   item.SetCaption(caption);
   item.CommandId = id;
   item.OnClick = click;
-}
-
-std::vector<std::string> Copy(const TStringList& list) {
-  std::vector<std::string> lines;
-  for (int32_t i = 0; i < list.GetCount(); ++i) lines.push_back(list.GetItem(i));
-  return lines;
-}
-
-// SetItem ignores empty text, so a rearranged list is written anew.
-void Refill(TStringList& list, const std::vector<std::string>& lines) {
-  list.Clear();
-  for (const std::string& line : lines) list.Add(line);
 }
 
 bool Blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
@@ -72,11 +59,13 @@ void Lines::Create(const std::string& fileName, const std::string& outputName) {
   FileMenu.SetCaption("&File");
   for (TMenuItem* i : {&SaveItem, &ReloadItem, &FileSeparator, &QuitItem}) FileMenu.Add(i);
   Item(SortItem, "&Sort", CmdSort, OnSort);
+  Item(SortIgnoringCaseItem, "Sort &ignoring case", CmdSortIgnoringCase, OnSortIgnoringCase);
   Item(ReverseItem, "Re&verse", CmdReverse, OnReverse);
   Item(DropBlankItem, "Remove &blank lines", CmdDropBlank, OnDropBlank);
   Item(DropDuplicatesItem, "Remove &duplicates", CmdDropDuplicates, OnDropDuplicates);
   EditMenu.SetCaption("&Lines");
-  for (TMenuItem* i : {&SortItem, &ReverseItem, &DropBlankItem, &DropDuplicatesItem})
+  for (TMenuItem* i :
+       {&SortItem, &SortIgnoringCaseItem, &ReverseItem, &DropBlankItem, &DropDuplicatesItem})
     EditMenu.Add(i);
   Form.MainMenu.Add(&FileMenu);
   Form.MainMenu.Add(&EditMenu);
@@ -93,21 +82,25 @@ void Lines::Create(const std::string& fileName, const std::string& outputName) {
 }
 
 void Lines::Load() {
-  // Loading cannot tell a missing file from an empty one: ask first.
-  Readable = GetFileAttributesA(FileName.c_str()) != INVALID_FILE_ATTRIBUTES;
-  List.LoadFromFile(FileName);
-  Changed(false);
+  // A load that fails keeps the lines shown before, and says so.
+  Readable = List.LoadFromFile(FileName);
+  SaveFailed = false;
+  Changed(Modified && !Readable);
 }
 
 void Lines::Save() {
-  List.SaveToFile(OutputName);
-  Changed(false);
+  // A save that fails leaves the file as it was: the lines stay unsaved.
+  SaveFailed = !List.SaveToFile(OutputName);
+  Changed(Modified && SaveFailed);
 }
 
 void Lines::Sort() {
-  std::vector<std::string> lines = Copy(List);
-  std::stable_sort(lines.begin(), lines.end());
-  Refill(List, lines);
+  List.Sort();
+  Changed(true);
+}
+
+void Lines::SortIgnoringCase() {
+  List.SortCaseInsensitive();
   Changed(true);
 }
 

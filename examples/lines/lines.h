@@ -18,17 +18,20 @@ enum : int {
   CmdReverse,
   CmdDropBlank,
   CmdDropDuplicates,
+  CmdSortIgnoringCase,
 };
 
 struct Lines {
   TForm Form;
   TStringList List;
   std::string FileName;
-  std::string OutputName;  // where Save writes; FileName unless given
-  bool Readable = false;   // whether FileName could be read at the last load
+  std::string OutputName;   // where Save writes; FileName unless given
+  bool Readable = false;    // whether FileName could be read at the last load
+  bool SaveFailed = false;  // whether the last save could not write OutputName
   bool Modified = false;
   TMenuItem FileMenu, SaveItem, ReloadItem, FileSeparator, QuitItem;
-  TMenuItem EditMenu, SortItem, ReverseItem, DropBlankItem, DropDuplicatesItem;
+  TMenuItem EditMenu, SortItem, SortIgnoringCaseItem, ReverseItem, DropBlankItem,
+      DropDuplicatesItem;
 
   Lines();
   ~Lines();
@@ -40,6 +43,7 @@ struct Lines {
   void Load();
   void Save();
   void Sort();
+  void SortIgnoringCase();
   void Reverse();
   void DropBlank();
   void DropDuplicates();

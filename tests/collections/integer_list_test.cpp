@@ -169,6 +169,16 @@ TEST(IntegerList, MatchesVectorOverLongRuns) {
   }
 }
 
+// Signed order, so the values that carry addresses above 2 GB sort first.
+TEST(IntegerList, SortOrdersSignedValues) {
+  TIntegerList list = ListOf({7, -1, INT32_MAX, 5, INT32_MIN, 7, 3});
+  list.Sort();
+  EXPECT_EQ(Values(list), (V{INT32_MIN, -1, 3, 5, 7, 7, INT32_MAX}));
+  TIntegerList empty;
+  empty.Sort();
+  EXPECT_EQ(empty.Items, nullptr);
+}
+
 // Copying is supported: a copy owns its own block.
 TEST(IntegerList, CopiesAreIndependent) {
   TIntegerList a = ListOf({1, 2, 3});

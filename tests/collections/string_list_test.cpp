@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -10,6 +12,13 @@
 #include <vector>
 
 #include "tests/collections/heap_exhaustion.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -207,6 +216,45 @@ TEST(StringList, IndexOfIsExactAndFindsLowest) {
   EXPECT_EQ(list.IndexOf("ab\0"s), -1);  // no line holds a NUL
 }
 
+TEST(StringList, SortsStablyByBytesOrIgnoringAsciiCase) {
+  const Lines start = {"b", "a", "B", "_", "ab", "", "A", "\xe9", "a", "Ab", "z"};
+  struct Case {
+    void (TStringList::*sort)();
+    Lines expected;
+  } cases[] = {
+      // Bytes as unsigned values: 0xE9 after every ASCII byte, "_" between the cases.
+      {&TStringList::Sort, {"", "A", "Ab", "B", "_", "a", "a", "ab", "b", "z", "\xe9"}},
+      // Letters as their lower case: "_" now before them; ties keep the order given.
+      {&TStringList::SortCaseInsensitive,
+       {"", "_", "a", "A", "a", "ab", "Ab", "b", "B", "z", "\xe9"}},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    Fill(list, start);
+    // Equal lines are told apart by their copies: the first "a" added stays first.
+    char* first_a = list.Items[1];
+    (list.*c.sort)();
+    EXPECT_EQ(LinesOf(list), c.expected);
+    EXPECT_EQ(std::find(list.Items, list.Items + list.Count, first_a) - list.Items,
+              std::find(c.expected.begin(), c.expected.end(), "a") - c.expected.begin());
+  }
+  // Stability over many ties, lines of a file sharing one block among them.
+  TStringList list;
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += (i % 3 ? "x" : "X") + std::to_string(i % 7) + "\n";
+  list.SetText(text);
+  std::vector<char*> before(list.Items, list.Items + list.Count);
+  list.SortCaseInsensitive();
+  for (int32_t i = 1; i < list.Count; ++i) {
+    int order = std::strcmp(list.Items[i - 1] + 1, list.Items[i] + 1);
+    ASSERT_LE(order, 0) << i;
+    if (order == 0) {
+      auto at = [&](char* line) { return std::find(before.begin(), before.end(), line); };
+      ASSERT_LT(at(list.Items[i - 1]), at(list.Items[i])) << i;
+    }
+  }
+}
+
 // Copying is supported: a copy owns its own lines and its own buffer.
 TEST(StringList, CopiesAreIndependent) {
   TStringList a;
@@ -314,15 +362,245 @@ TEST_F(StringListFile, LoadHandlesLongLinesAndAnyBoundary) {
   EXPECT_TRUE(LinesOf(list) == expected);
 }
 
-TEST_F(StringListFile, LoadOfMissingFileEmptiesList) {
+// What the folder holds besides the files a test made: a failed save must not
+// leave its temporary file behind.
+std::vector<std::string> Entries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Makes a file unreadable or unreplaceable for as long as it lives.
+struct Obstacle {
+  enum Kind { kNone, kReadOnly, kExclusive, kOpenForWriting };
+  Obstacle(Kind kind, const std::string& path) : path_(path) {
+#ifdef _WIN32
+    if (kind == kReadOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    // Another program's handle: sharing is checked the same for every handle.
+    if (kind == kExclusive)
+      handle_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    // As the C runtime's fopen opens it.
+    if (kind == kOpenForWriting)
+      handle_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+#else
+    if (kind == kReadOnly) chmod(path.c_str(), 0444);
+#endif
+  }
+  ~Obstacle() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+    chmod(path_.c_str(), 0644);
+#endif
+  }
+  // Other processes' locks and sharing exist only on Windows.
+  static bool Possible(Kind kind) {
+#ifdef _WIN32
+    (void)kind;
+    return true;
+#else
+    return kind == kNone || kind == kReadOnly;
+#endif
+  }
+
+  std::string path_;
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#endif
+};
+
+TEST_F(StringListFile, FailedLoadKeepsTheListAndSaysSo) {
+  Write(Path("locked.txt"), "new\r\nlines\r\n");
+  struct Case {
+    const char* what;
+    std::string path;
+    Obstacle::Kind obstacle;
+  } cases[] = {
+      {"missing file", Path("missing.txt"), Obstacle::kNone},
+      {"a folder", dir_.string(), Obstacle::kNone},
+      {"missing folder", Path("no-such-folder/in.txt"), Obstacle::kNone},
+      {"opened exclusively", Path("locked.txt"), Obstacle::kExclusive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!Obstacle::Possible(c.obstacle)) continue;
+    TStringList list;
+    Fill(list, {"kept", "as it was"});
+    char** items = list.Items;
+    {
+      Obstacle obstacle(c.obstacle, c.path);
+      EXPECT_FALSE(list.LoadFromFile(c.path));
+    }
+    EXPECT_EQ(LinesOf(list), (Lines{"kept", "as it was"}));
+    EXPECT_EQ(list.Items, items);
+  }
   TStringList list;
-  list.Add("old");
-  list.LoadFromFile(Path("missing.txt"));
-  EXPECT_EQ(list.Count, 0);
-  EXPECT_EQ(list.Items, nullptr);
-  list.Add("old");
-  list.LoadFromFile(dir_.string());  // a folder cannot be read as a file
-  EXPECT_EQ(list.Count, 0);
+  EXPECT_TRUE(list.LoadFromFile(Path("locked.txt")));  // free again
+  EXPECT_EQ(LinesOf(list), (Lines{"new", "lines"}));
+}
+
+TEST_F(StringListFile, FailedSaveKeepsTheOldFile) {
+  const std::string old = "old bytes\r\nthat must survive\r\n";
+  std::filesystem::create_directory(dir_ / "folder");
+  struct Case {
+    const char* what;
+    std::string path;
+    Obstacle::Kind obstacle;
+  } cases[] = {
+      {"read-only target", Path("target.txt"), Obstacle::kReadOnly},
+      {"target opened exclusively", Path("target.txt"), Obstacle::kExclusive},
+      // The move over it fails: the handle does not share deletion.
+      {"target open elsewhere for writing", Path("target.txt"), Obstacle::kOpenForWriting},
+      {"a folder", Path("folder"), Obstacle::kNone},
+      {"missing folder", Path("no-such-folder/out.txt"), Obstacle::kNone},
+  };
+  TStringList list;
+  Fill(list, {"new", "lines"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!Obstacle::Possible(c.obstacle)) continue;
+    Write(Path("target.txt"), old);
+    {
+      Obstacle obstacle(c.obstacle, c.path);
+      EXPECT_FALSE(list.SaveToFile(c.path));
+    }
+    EXPECT_EQ(Read(Path("target.txt")), old);
+    EXPECT_EQ(Entries(dir_), (Lines{"folder", "target.txt"}));
+  }
+  EXPECT_EQ(Read(Path("no-such-folder/out.txt")), "<missing>");
+}
+
+TEST_F(StringListFile, SaveReplacesTheWholeFileOrCreatesIt) {
+  TStringList list;
+  Fill(list, {"short"});
+  const std::string path = Path("target.txt");
+  Write(path, std::string(100000, 'o'));  // longer than what replaces it
+  EXPECT_TRUE(list.SaveToFile(path));
+  EXPECT_EQ(Read(path), "short\r\n");
+  EXPECT_TRUE(list.SaveToFile(Path("new.txt")));
+  EXPECT_EQ(Read(Path("new.txt")), "short\r\n");
+  EXPECT_EQ(Entries(dir_), (Lines{"new.txt", "target.txt"}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+  // Still a plain, writable file: saving over it again works.
+  list.Add("more");
+  EXPECT_TRUE(list.SaveToFile(path));
+  EXPECT_EQ(Read(path), "short\r\nmore\r\n");
+}
+
+// A 64 KB file system made for the test, reached on Windows through a drive
+// letter of Wine's. Mounting needs root; elsewhere the test says so and skips.
+class StringListFullDisk : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    mount_ = "/tmp/formwork-full-" + std::to_string(random() % 1000000000);
+    std::string mount = "mkdir -p " + mount_ + " && mount -t tmpfs -o size=64k formwork " + mount_;
+#ifdef _WIN32
+    char prefix[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix))
+      GTEST_SKIP() << "not under Wine with WINEPREFIX set: no small file system to fill";
+    DWORD drives = GetLogicalDrives();
+    char letter = 'M';
+    while (letter < 'Z' && (drives & (1u << (letter - 'A')))) ++letter;
+    link_ = std::string(prefix) + "/dosdevices/" + static_cast<char>(letter + 32) + ":";
+    mount += " && ln -sfn " + mount_ + " " + link_;
+    dir_ = std::string(1, letter) + ":\\";
+#else
+    dir_ = mount_ + "/";
+#endif
+    mounted_ = Shell("[ $(id -u) -eq 0 ] && " + mount);
+    if (!mounted_) {
+      Shell("rmdir " + mount_ + " 2>/dev/null");
+      GTEST_SKIP() << "cannot mount a 64 KB tmpfs here (needs root and mount rights): "
+                      "the full-disk case did not run";
+    }
+  }
+  void TearDown() override {
+    if (!mounted_) return;
+    std::string unmount = "umount " + mount_ + " && rmdir " + mount_;
+    if (!link_.empty()) unmount = "rm -f " + link_ + "; " + unmount;
+    Shell(unmount);
+  }
+
+  // Runs a command in the host's shell; true when it exits with 0.
+  static bool Shell(const std::string& command) {
+#ifdef _WIN32
+    // Wine starts host programs, but gives no handle to wait on: the command
+    // leaves its status in a file.
+    char marker[64];
+    std::snprintf(marker, sizeof marker, "/tmp/formwork-shell-%lu-%lu", GetCurrentProcessId(),
+                  GetTickCount());
+    std::string line = "/bin/sh -c \"(" + command + ") >/dev/null 2>&1; echo $? >" + marker +
+                       ".part; mv " + marker + ".part " + marker + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA("/bin/sh", &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+      return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int waited = 0; waited < 10000; waited += 20) {
+      std::FILE* f = std::fopen(marker, "rb");
+      if (f) {
+        int status = -1;
+        if (std::fscanf(f, "%d", &status) != 1) status = -1;
+        std::fclose(f);
+        std::remove(marker);
+        return status == 0;
+      }
+      Sleep(20);
+    }
+    return false;
+#else
+    return std::system(command.c_str()) == 0;
+#endif
+  }
+
+  std::string mount_, link_, dir_;
+  bool mounted_ = false;
+};
+
+TEST_F(StringListFullDisk, SaveThatDoesNotFitKeepsTheOldFileAndFails) {
+  // 38,890 bytes already there: neither 124,000 bytes nor the threaded
+  // writing of more than a megabyte fits beside them.
+  const std::string old_path = dir_ + "old.txt";
+  std::string old;
+  for (int i = 0; old.size() < 38890; ++i) old += "old line " + std::to_string(i) + "\r\n";
+  old.resize(38890);
+  {
+    std::FILE* f = std::fopen(old_path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << "the small file system is not reachable at " << dir_;
+    ASSERT_EQ(std::fwrite(old.data(), 1, old.size(), f), old.size());
+    ASSERT_EQ(std::fclose(f), 0);
+  }
+  for (int lines : {4000, 40000}) {
+    SCOPED_TRACE(lines);
+    TStringList list;
+    for (int i = 0; i < lines; ++i) list.Add("a line of twenty-nine bytes.");
+    EXPECT_FALSE(list.SaveToFile(old_path));
+    std::string bytes;
+    {
+      std::FILE* f = std::fopen(old_path.c_str(), "rb");
+      ASSERT_NE(f, nullptr);
+      char buf[4096];
+      for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, got);
+      std::fclose(f);
+    }
+    EXPECT_TRUE(bytes == old) << bytes.size() << " bytes";
+    EXPECT_EQ(Entries(dir_), (Lines{"old.txt"}));
+  }
+  // Nothing was left taking room: a save that fits still works.
+  TStringList small;
+  small.Add("fits");
+  EXPECT_TRUE(small.SaveToFile(old_path));
+  TStringList back;
+  EXPECT_TRUE(back.LoadFromFile(old_path));
+  EXPECT_EQ(LinesOf(back), (Lines{"fits"}));
 }
 
 TEST_F(StringListFile, SaveWritesCrLfAfterEveryLine) {
@@ -333,11 +611,8 @@ TEST_F(StringListFile, SaveWritesCrLfAfterEveryLine) {
   EXPECT_EQ(Read(path), "a\r\n\r\n\xe9\x1a\r\n");
 
   TStringList empty;
-  empty.SaveToFile(path);  // truncates
+  EXPECT_TRUE(empty.SaveToFile(path));  // replaces with an empty file
   EXPECT_EQ(Read(path), "");
-
-  list.SaveToFile(Path("no-such-folder/out.txt"));
-  EXPECT_EQ(Read(Path("no-such-folder/out.txt")), "<missing>");
 }
 
 // A save of several megabytes runs through every chunk hand-over: lines that
@@ -358,7 +633,7 @@ TEST_F(StringListFile, SaveWritesEveryByteOfALargeList) {
     if (i == 20000) add(std::string(3 << 20, '\x01'));
   }
   std::string path = Path("large.txt");
-  list.SaveToFile(path);
+  ASSERT_TRUE(list.SaveToFile(path));
   std::string written = Read(path);
   ASSERT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
@@ -369,9 +644,9 @@ TEST_F(StringListFile, SaveAndLoadGiveBackTheLines) {
   Fill(list, {"first", "", std::string(700000, 'x'), "last"});
   for (int i = 0; i < 20000; ++i) list.Add("line " + std::to_string(i));
   std::string path = Path("round.txt");
-  list.SaveToFile(path);
+  ASSERT_TRUE(list.SaveToFile(path));
   TStringList loaded;
-  loaded.LoadFromFile(path);
+  ASSERT_TRUE(loaded.LoadFromFile(path));
   EXPECT_TRUE(LinesOf(loaded) == LinesOf(list));
 }
 
@@ -387,20 +662,23 @@ TEST_F(StringListFile, OutOfMemoryLosesNothing) {
   // A long name: opening the file needs a copy of it while memory is short.
   const std::string saved = Path((std::string(120, 's') + ".txt").c_str());
   int32_t load_count, text_count;
+  bool loaded, saved_ok;
   {
     HeapExhaustion exhausted;
-    list.LoadFromFile(path);
+    loaded = list.LoadFromFile(path);
     load_count = list.Count;
     list.SetText(text);
     text_count = list.Count;
-    list.SaveToFile(saved);  // without a chunk, line by line
+    saved_ok = list.SaveToFile(saved);  // without a chunk, through the writer's own
   }
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(saved_ok);
   EXPECT_EQ(Read(saved), "kept\r\nas\r\nit was\r\n");
   EXPECT_EQ(load_count, 3);
   EXPECT_EQ(text_count, 3);
   EXPECT_EQ(LinesOf(list), (Lines{"kept", "as", "it was"}));
   EXPECT_EQ(list.TextBuffer, "kept\nas\nit was\n");
-  list.LoadFromFile(path);
+  EXPECT_TRUE(list.LoadFromFile(path));
   EXPECT_EQ(list.Count, 100000);
 }
 

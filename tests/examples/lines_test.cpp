@@ -19,8 +19,8 @@ void WriteText(const std::string& path, const std::string& bytes) {
   fclose(f);
 }
 
-// LF, CR LF and CR line ends, a blank line, a repeat.
-const char kInput[] = "pear\r\napple\n\nfig\rapple\r\n";
+// LF, CR LF and CR line ends, a blank line, a repeat, a capital.
+const char kInput[] = "pear\r\napple\n\nFig\rapple\r\n";
 
 struct LinesTest : ::testing::Test {
   Lines app;
@@ -59,7 +59,7 @@ struct LinesTest : ::testing::Test {
 TEST_F(LinesTest, LoadShowsTheCountInTheCaptionAndTheLinesOnTheWindow) {
   Open(input);
   EXPECT_EQ(app.List.GetCount(), 5);
-  EXPECT_EQ(app.List.GetItem(3), "fig");
+  EXPECT_EQ(app.List.GetItem(3), "Fig");
   EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines)");
   // The count, then one numbered row per line.
   for (int row = 0; row <= 6; ++row) {
@@ -78,10 +78,11 @@ TEST_F(LinesTest, EachCommandRearrangesTheLinesAndSaveWritesThem) {
     const char* saved;
     const char* caption;
   } cases[] = {
-      {CmdSort, "\r\napple\r\napple\r\nfig\r\npear\r\n", "(5 lines) *"},
-      {CmdReverse, "apple\r\nfig\r\n\r\napple\r\npear\r\n", "(5 lines) *"},
-      {CmdDropBlank, "pear\r\napple\r\nfig\r\napple\r\n", "(4 lines) *"},
-      {CmdDropDuplicates, "pear\r\napple\r\n\r\nfig\r\n", "(4 lines) *"},
+      {CmdSort, "\r\nFig\r\napple\r\napple\r\npear\r\n", "(5 lines) *"},
+      {CmdSortIgnoringCase, "\r\napple\r\napple\r\nFig\r\npear\r\n", "(5 lines) *"},
+      {CmdReverse, "apple\r\nFig\r\n\r\napple\r\npear\r\n", "(5 lines) *"},
+      {CmdDropBlank, "pear\r\napple\r\nFig\r\napple\r\n", "(4 lines) *"},
+      {CmdDropDuplicates, "pear\r\napple\r\n\r\nFig\r\n", "(4 lines) *"},
   };
   Open(input);
   for (const Case& c : cases) {
@@ -94,6 +95,33 @@ TEST_F(LinesTest, EachCommandRearrangesTheLinesAndSaveWritesThem) {
     EXPECT_EQ(extest::WindowText(window).back(), ')');  // saved: no mark
   }
   EXPECT_EQ(fwtest::ReadFile(input), kInput);  // the input is only read
+}
+
+// Failures keep the user's lines and the files as they were, and say so.
+TEST_F(LinesTest, FailedReloadAndSaveKeepTheLinesAndTheFiles) {
+  Open(input);
+  Command(window, CmdSort);
+  DeleteFileA(input.c_str());
+  Command(window, CmdReload);
+  EXPECT_FALSE(app.Readable);
+  EXPECT_EQ(app.List.GetItem(1), "Fig");  // still sorted
+  EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines) *");
+
+  const std::string kept = "not to be lost\r\n";
+  WriteText(output, kept);
+  SetFileAttributesA(output.c_str(), FILE_ATTRIBUTE_READONLY);
+  Command(window, CmdSaveLines);
+  SetFileAttributesA(output.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_TRUE(app.SaveFailed);
+  EXPECT_EQ(fwtest::ReadFile(output), kept);
+  EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines) *");
+  extest::Repaint(window);
+  EXPECT_TRUE(RowDrawn(0));  // "cannot save ..."
+
+  Command(window, CmdSaveLines);
+  EXPECT_FALSE(app.SaveFailed);
+  EXPECT_EQ(fwtest::ReadFile(output), "\r\nFig\r\napple\r\napple\r\npear\r\n");
+  EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines)");
 }
 
 TEST_F(LinesTest, AFileThatCannotBeReadSaysSo) {

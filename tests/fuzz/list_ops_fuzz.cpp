@@ -128,7 +128,7 @@ void StepIntegers(FuzzedDataProvider& in, TIntegerList& list, std::vector<int32_
 }
 
 void StepStrings(FuzzedDataProvider& in, TStringList& list, Lines& model) {
-  switch (in.ConsumeIntegralInRange(0, 10)) {
+  switch (in.ConsumeIntegralInRange(0, 12)) {
     case 0:
     case 1: {
       std::string t = PickText(in);
@@ -187,6 +187,32 @@ void StepStrings(FuzzedDataProvider& in, TStringList& list, Lines& model) {
       model.push_back("copied");
       break;
     }
+    case 11: {
+      // A text large enough that its lines share one block, which the later
+      // steps release line by line, in every order.
+      std::string piece = in.ConsumeRandomLengthString(80) + "\n";
+      std::string t;
+      while (t.size() < (size_t{1} << 16)) t += piece;
+      list.SetText(t);
+      for (const std::string& s : SplitText(t)) model.push_back(s);
+      break;
+    }
+    case 12:
+      if (in.ConsumeBool()) {
+        list.Sort();
+        std::stable_sort(model.begin(), model.end());
+      } else {
+        list.SortCaseInsensitive();
+        std::stable_sort(
+            model.begin(), model.end(), [](const std::string& a, const std::string& b) {
+              return std::lexicographical_compare(
+                  a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+                    auto lower = [](unsigned c) { return c - 'A' < 26u ? c + 32 : c; };
+                    return lower(x) < lower(y);
+                  });
+            });
+      }
+      break;
   }
   CheckStrings(list, model);
 }
