@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "app/application.h"
+#include "app/messages.h"
 #include "app/text.h"
 
 #include <cstdlib>
@@ -55,24 +56,24 @@ std::string TApplication::ExeName() {
 
 void TApplication::ProcessMessages() {
   MSG msg;
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
-  // The quit rule comes first: IsDialogMessageA takes every message addressed
+  if (!TakeMessage(&msg, FALSE)) return;
+  // The quit rule comes first: IsDialogMessageW takes every message addressed
   // to the window it is given, a quit message too, and would swallow it.
   if (msg.message == WM_QUIT) {
     if (GetWindowLongA(msg.hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) ExitProcess(static_cast<UINT>(-1));
     return;  // any other quit message is dropped
   }
-  if (IsDialogMessageA(msg.hwnd, &msg)) return;
+  if (DeliverCharacter(msg) || IsDialogMessageW(msg.hwnd, &msg)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 void TApplication::Run() {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageA(msg.hwnd, &msg)) {
+  while (TakeMessage(&msg, TRUE) > 0) {
+    if (!DeliverCharacter(msg) && !IsDialogMessageW(msg.hwnd, &msg)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   }
 }

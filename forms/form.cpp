@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "forms/form.h"
 #include "forms/form_registry.h"
+#include "app/messages.h"
 
 #include "collections/integer_list.h"
 
@@ -183,8 +184,8 @@ int TForm::ShowModal() {
   int result = ModalResult;
   bool alive = true;
   while (GetVisible()) {
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessageA(&msg);
+    if (TakeMessage(&msg, FALSE)) {
+      if (!DeliverCharacter(msg)) DispatchMessageW(&msg);
       TranslateMessage(&msg);
       // A heap form may be freed with its window (its "TForm" property):
       // from then on only its address may be used.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The library as an installed package: install it into a fresh prefix, build a
-# small program against it with find_package(formwork), and run that program.
+# small program against it with find_package(formwork), and run that program:
+# it must run with the framework's manifest (UTF-8 code page, common controls
+# 6) although the consumer never names it.
 set -u
 build=$(cd "$1" && pwd)
 root=$(cd "$2" && pwd)
@@ -20,34 +22,7 @@ find_package(formwork 0.1 REQUIRED)
 add_executable(consumer main.cpp)
 target_link_libraries(consumer PRIVATE formwork::formwork)
 CMAKE
-cat >"$work/consumer/main.cpp" <<'CPP'
-// A form with a caption, a pen and a string list: parts of every subsystem.
-#include <windows.h>
-
-#include <string>
-
-#include "collections/string_list.h"
-#include "forms/form.h"
-#include "graphics/pen.h"
-
-int main() {
-  TForm form;
-  form.SetParent(nullptr);
-  form.SetCaption("consumer");
-  char caption[32] = {};
-  GetWindowTextA(form.Handle, caption, sizeof caption);
-  TPen pen(PS_SOLID, RGB(255, 0, 0), 3);
-  LOGPEN lp = {};
-  GetObjectA(pen.Handle, sizeof lp, &lp);
-  TStringList list;
-  list.SetText("one\ntwo");
-  std::string line = std::string(caption) + " " + std::to_string(lp.lopnWidth.x) + " " +
-                     std::to_string(list.GetCount()) + "\r\n";
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), DWORD(line.size()), &written, nullptr);
-  return 0;
-}
-CPP
+cp "$root/tests/scripts/consumer/"* "$work/consumer/"
 
 # As a user would: the toolchain and the prefix, nothing else.
 cmake -S "$work/consumer" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -60,7 +35,7 @@ cmake --build "$work/build" >"$work/build.log" 2>&1 || fail "build: $(tail -15 "
 out=$("$root/tools/wine-run" "$work/build/consumer.exe" 2>/dev/null | tr -d '\r')
 status=$?
 [ "$status" -eq 0 ] || fail "consumer exited with $status"
-[ "$out" = "consumer 3 2" ] || fail "consumer printed '$out'"
+[ "$out" = "consumer 3 2 65001 6" ] || fail "consumer printed '$out'"
 echo "consumer: $out"
 rm -rf "$work"
 echo "PASS"

@@ -39,4 +39,9 @@ std::string HelperPath(const char* name);
 std::string TempDir();
 std::string ReadFile(const std::string& path);
 
+// Conversions for checks through the wide functions: the framework's texts
+// are UTF-8, the system's own are UTF-16.
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
+
 }  // namespace fwtest

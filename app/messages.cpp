@@ -1,0 +1,37 @@
+#include "app/platform.h"
+#include "app/messages.h"
+
+BOOL TakeMessage(MSG* Msg, BOOL Wait) {
+  return Wait ? GetMessageW(Msg, nullptr, 0, 0) : PeekMessageW(Msg, nullptr, 0, 0, PM_REMOVE);
+}
+
+BOOL DeliverCharacter(const MSG& Msg) {
+  // Only a character outside ASCII differs between the two forms; ASCII keeps
+  // the usual path, with the dialog keys and mnemonics it brings.
+  if (Msg.message != WM_CHAR || Msg.wParam < 0x80 || !Msg.hwnd || IsWindowUnicode(Msg.hwnd))
+    return FALSE;
+  // The system would convert with the keyboard layout's code page (Wine
+  // does), not the process's, and a pair's halves one by one.
+  static WCHAR pending = 0;  // a pair's first half; one thread runs the loops
+  WCHAR text[2] = {static_cast<WCHAR>(Msg.wParam), 0};
+  int length = 1;
+  if (IS_HIGH_SURROGATE(text[0])) {
+    pending = text[0];
+    return TRUE;
+  }
+  if (IS_LOW_SURROGATE(text[0])) {
+    if (!pending) return TRUE;  // half a pair is no character
+    text[1] = text[0];
+    text[0] = pending;
+    length = 2;
+  }
+  pending = 0;
+  char bytes[8];
+  int n = WideCharToMultiByte(CP_ACP, 0, text, length, bytes, sizeof bytes, nullptr, nullptr);
+  for (int i = 0; i < n; ++i) {
+    MSG byte = Msg;
+    byte.wParam = static_cast<unsigned char>(bytes[i]);
+    DispatchMessageA(&byte);
+  }
+  return TRUE;
+}

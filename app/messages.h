@@ -1,0 +1,18 @@
+// What every message loop of the framework shares: messages are taken as the
+// wide functions give them, so that a character typed into a system control
+// (an edit box is a Unicode window) arrives whole, and a character for an
+// ANSI window, a form's, is handed over as its bytes in the process code
+// page: UTF-8 under the framework's manifest. Internal: not installed.
+#pragma once
+
+#include <windows.h>
+
+// GetMessageW when Wait is set (its result: 0 for a quit message, -1 on
+// failure), else PeekMessageW with PM_REMOVE.
+BOOL TakeMessage(MSG* Msg, BOOL Wait);
+
+// A WM_CHAR outside ASCII for an ANSI window: dispatches one WM_CHAR per
+// byte of the character in the code page (none for the first half of a
+// surrogate pair, which waits for its second) and answers TRUE. Any other
+// message is left to the caller: FALSE.
+BOOL DeliverCharacter(const MSG& Msg);
