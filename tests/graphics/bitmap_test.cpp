@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "bitmap_fixtures.h"
 #include "fixtures.h"
 #include "graphics/bitmap.h"
+#include "graphics/image_list.h"
 
 namespace {
 
@@ -79,6 +81,23 @@ HBITMAP MakeDib(int Width, int Height, int Depth) {
   for (int i = 0; i < bm.bmWidthBytes * Height; ++i)
     p[i] = static_cast<BYTE>(i * 131 + (i >> 3) * 7);
   return b;
+}
+
+// An OS/2 header claiming 32 bits, its rows cut short: the system's own
+// loader reads past the end of such a file.
+std::vector<BYTE> OsTwoHeader32() {
+  std::vector<BYTE> f;
+  Put(&f, WORD{0x4D42});
+  Put(&f, DWORD{14 + 12 + 8});
+  Put(&f, DWORD{0});
+  Put(&f, DWORD{26});
+  Put(&f, DWORD{12});
+  Put(&f, WORD{64});
+  Put(&f, WORD{64});
+  Put(&f, WORD{1});
+  Put(&f, WORD{32});
+  f.resize(f.size() + 8, 0x55);
+  return f;
 }
 
 }  // namespace
@@ -458,6 +477,14 @@ TEST(Bitmap, BadFilesGiveNoBitmapAndNoCrash) {
       {"offset past the end", patched(10, 5000)},
       {"bad header size", patched(14, 7)},
       {"bad depth", patched(28, 0x00000011)},
+      {"truncated OS/2 32 bits", OsTwoHeader32()},
+      {"rle in a top-down file", patched(30, BI_RLE8)},
+      {"top-down rle",
+       [&] {
+         std::vector<BYTE> f = patched(22, static_cast<DWORD>(-5));
+         std::memcpy(&f[28], "\x08\x00\x01\x00\x00\x00", 6);
+         return f;
+       }()},
   };
   for (const auto& c : cases) {
     const std::string path = WriteBytes("bad.bmp", c.Bytes);
@@ -519,4 +546,77 @@ TEST(Bitmap, MonochromeBitmapsGetATrueMask) {
       }
     DeleteObject(raw);
   }
+}
+
+// What arrives is what stays: a white-background image loaded and saved
+// gives the same file, and an image list fed from the record leaves it so.
+TEST(Bitmap, LoadThenSaveIsByteIdentical) {
+  Pixels paper{9, 6, std::vector<COLORREF>(54, RGB(255, 255, 255))};
+  for (int i = 3; i < 54; i += 4) paper.Colors[i] = RGB(i * 4, 50, 255 - i);
+  const std::string file = WriteBmpFile("paper.bmp", paper);
+  const std::string saved = TempPath("paper_saved.bmp");
+  TBitmap b;
+  ASSERT_TRUE(b.LoadFromFile(file));
+  Surface s(9, 6, RGB(0, 0, 90));
+  b.Draw(s.Dc, 0, 0);  // a transparent draw prepares its mask apart
+  EXPECT_EQ(s.At(1, 0), RGB(0, 0, 90));
+  TImageList list;
+  list.AddMasked(b, RGB(255, 255, 255));
+  ASSERT_TRUE(b.SaveToFile(saved));
+  // The same rows; the headers differ only in biSizeImage, which the
+  // fixture leaves 0.
+  const std::vector<BYTE> before = ReadBytes(file), after = ReadBytes(saved);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_TRUE(std::equal(before.begin() + 54, before.end(), after.begin() + 54));
+  DeleteFileA(file.c_str());
+  DeleteFileA(saved.c_str());
+}
+
+namespace {
+
+// The writer of the race below: flips the file between two versions.
+std::string g_raceTarget;
+std::vector<BYTE> g_raceVersions[2];
+volatile LONG g_raceStop = 0;
+
+DWORD WINAPI RewriteUntilStopped(void*) {
+  for (int n = 0; !g_raceStop; ++n) {
+    HANDLE f = CreateFileA(g_raceTarget.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) continue;
+    DWORD w = 0;
+    const std::vector<BYTE>& v = g_raceVersions[n & 1];
+    WriteFile(f, v.data(), static_cast<DWORD>(v.size()), &w, nullptr);
+    CloseHandle(f);
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The file is read once: another writer flipping it between a sound and a
+// damaged version while it loads gives one or the other, never a crash.
+TEST(Bitmap, LoadsStaySoundWhileAnotherWriterRewritesTheFile) {
+  g_raceTarget = TempPath("raced.bmp");
+  g_raceVersions[0] = ReadBytes(WriteBmpFile("raced_good.bmp", CornerImage()));
+  g_raceVersions[1] = g_raceVersions[0];
+  DWORD huge = 0x7FFF;
+  std::memcpy(&g_raceVersions[1][22], &huge, 4);  // rows far past the end
+  WriteBytes("raced.bmp", g_raceVersions[0]);
+  g_raceStop = 0;
+  HANDLE writer = CreateThread(nullptr, 0, RewriteUntilStopped, nullptr, 0, nullptr);
+  int loaded = 0;
+  for (int i = 0; i < 600; ++i) {
+    TBitmap b;
+    if (b.LoadFromFile(g_raceTarget)) {
+      ++loaded;
+      EXPECT_EQ(b.GetHeight(), 5);
+    }
+  }
+  g_raceStop = 1;
+  WaitForSingleObject(writer, INFINITE);
+  CloseHandle(writer);
+  EXPECT_GT(loaded, 0);
+  DeleteFileA(g_raceTarget.c_str());
+  DeleteFileA(TempPath("raced_good.bmp").c_str());
 }

@@ -203,9 +203,13 @@ TEST(Canvas, TextMetricsDescribeTheCanvasFont) {
   EXPECT_EQ(none.TextWidth(), 0);
 }
 
-TEST(Canvas, TheWindowsContextGetsItsObjectsBack) {
+TEST(Canvas, TheWindowsContextGetsItsObjectsAndColoursBack) {
   CanvasWindow w(OwnDcClass());
   HDC own = GetDC(w.Control.Handle);
+  // The window's own attributes, none of them the defaults a canvas sets.
+  SetBkMode(own, TRANSPARENT);
+  SetBkColor(own, RGB(7, 8, 9));
+  SetTextColor(own, RGB(10, 11, 12));
   HPEN pen = CreatePen(PS_DOT, 1, RGB(1, 2, 3));
   HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
   HFONT font = CreateFontA(12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "System");
@@ -235,6 +239,10 @@ TEST(Canvas, TheWindowsContextGetsItsObjectsBack) {
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen) << i;
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush) << i;
     EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font) << i;
+    EXPECT_EQ(GetBkMode(dc), i % 2 ? OPAQUE : TRANSPARENT) << i;
+    EXPECT_EQ(GetBkColor(dc), RGB(7, 8, 9)) << i;
+    EXPECT_EQ(GetTextColor(dc), RGB(10, 11, 12)) << i;
+    SetBkMode(dc, i % 2 ? TRANSPARENT : OPAQUE);  // and from an opaque start too
     ReleaseDC(w.Control.Handle, dc);
     ++i;
   }
