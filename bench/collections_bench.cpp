@@ -6,8 +6,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+#endif
 
 #include "bench/harness.h"
 #include "collections/integer_list.h"
@@ -102,7 +111,115 @@ std::string ReadAll(const std::string& path) {
   return bytes;
 }
 
+// Bytes the process holds for its data now: the heap's allocated bytes on
+// the host; on Windows the committed private memory, counted region by
+// region, as Wine leaves the process memory counters unchanged by allocations.
+double MemoryInUse() {
+#ifdef _WIN32
+  double total = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+      total += static_cast<double>(region.RegionSize);
+    char* next = static_cast<char*>(region.BaseAddress) + region.RegionSize;
+    if (next <= at) break;
+    at = next;
+  }
+  return total;
+#else
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// 100 MB of short lines only (0 to 59 bytes, LF or CR LF), for the memory row.
+const std::string& ShortLinesFile() {
+  static const std::string path = [] {
+    std::string p = BenchDir() + "/collections-100mb-short.txt";
+    const uintmax_t size = 100u << 20;
+    std::error_code ec;
+    if (std::filesystem::file_size(p, ec) == size) return p;
+    std::string bytes;
+    bytes.reserve(size + 64);
+    uint32_t seed = 3;
+    for (int i = 0; bytes.size() < size; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      size_t length = (seed >> 8) % 60;
+      for (size_t j = 0; j < length; ++j) bytes += static_cast<char>('a' + (j + i) % 26);
+      bytes += i % 2 ? "\r\n" : "\n";
+    }
+    bytes.resize(size);
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return p;
+  }();
+  return path;
+}
+
+// What a careful program does to save bytes without risking the old file:
+// one write to a file beside it, flushed, then moved over it.
+void WriteFlushedAndMove(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".raw-tmp";
+#ifdef _WIN32
+  HANDLE f = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  FlushFileBuffers(f);
+  CloseHandle(f);
+  MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (::write(fd, bytes.data(), bytes.size()) < 0) std::perror("write");
+  ::fsync(fd);
+  ::close(fd);
+  std::rename(temp.c_str(), path.c_str());
+#endif
+}
+
+// Median times of the framework's and the standard library's sort, each run
+// on a fresh unsorted copy made outside the timing.
+template <typename MakeA, typename SortA, typename MakeB, typename SortB>
+std::vector<double> SortMedians(int runs, MakeA make_a, SortA sort_a, MakeB make_b, SortB sort_b) {
+  std::vector<double> a, b;
+  for (int r = 0; r < runs; ++r) {
+    auto x = make_a();
+    auto t0 = Clock::now();
+    sort_a(x);
+    a.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+    auto y = make_b();
+    t0 = Clock::now();
+    sort_b(y);
+    b.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
+  }
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return {a[a.size() / 2], b[b.size() / 2]};
+}
+
 }  // namespace
+
+FW_BENCH_CASE_TAGGED("Sort 1M items", 1.2, "[collections]") {
+  std::vector<std::string> lines = NumberedLines(1000000);
+  std::mt19937 rng(5);
+  std::shuffle(lines.begin(), lines.end(), rng);
+  TStringList source;
+  for (const std::string& s : lines) source.Add(s);
+  auto t = SortMedians(
+      5, [&] { return TStringList(source); }, [](TStringList& l) { l.Sort(); },
+      [&] { return lines; },
+      [](std::vector<std::string>& v) { std::stable_sort(v.begin(), v.end()); });
+  fwbench::Record("StringList Sort 1M vs std::stable_sort", t[0], t[1], 1.2);
+
+  std::vector<int32_t> values(1000000);
+  for (int32_t& v : values) v = static_cast<int32_t>(rng());
+  TIntegerList integers;
+  for (int32_t v : values) integers.Add(v);
+  t = SortMedians(
+      5, [&] { return TIntegerList(integers); }, [](TIntegerList& l) { l.Sort(); },
+      [&] { return values; }, [](std::vector<int32_t>& v) { std::sort(v.begin(), v.end()); });
+  fwbench::Record("IntegerList Sort 1M vs std::sort", t[0], t[1], 1.2);
+}
 
 FW_BENCH_CASE_TAGGED("IntegerList Add", 2.0, "[collections]") {
   for (int n : {100000, 1000000}) {
@@ -159,41 +276,65 @@ FW_BENCH_CASE_TAGGED("Add growth", 1.5, "[collections]") {
   fwbench::Record("StringList Add 1M vs 10 x 100K", t[3], 10 * t[2], 1.5);
 }
 
-FW_BENCH_CASE_TAGGED("StringList Text getter 1M lines", 1.5, "[collections]") {
+FW_BENCH_CASE_TAGGED("StringList Text 1M lines", 1.5, "[collections]") {
   std::vector<std::string> lines = NumberedLines(1000000);
   TStringList list;
   for (const std::string& s : lines) list.Add(s);
-  BENCHMARK("framework") { return list.GetText().size(); };
-  BENCHMARK("raw") {
-    std::string text;
-    for (const std::string& s : lines) {
-      text.append(s);
-      text.push_back('\n');
-    }
-    return text.size();
-  };
-}
+  const std::string text = list.GetText();
+  size_t sink = 0;
+  auto get = InterleavedMedians(
+      5, [&] { sink += list.GetText().size(); },
+      [&] {
+        std::string joined;
+        for (const std::string& s : lines) {
+          joined.append(s);
+          joined.push_back('\n');
+        }
+        sink += joined.size();
+      },
+      // The limit: the joined bytes made into a string by one copy.
+      [&] {
+        std::string copy(text);
+        sink += copy.size();
+      });
+  fwbench::Record("Text getter vs std::string append", get[0], get[1], 1.5);
+  fwbench::Record("Text getter vs one memcpy limit", get[0], get[2], 1.5);
 
-FW_BENCH_CASE_TAGGED("StringList Text setter 1M lines", 1.5, "[collections]") {
-  TStringList source;
-  for (const std::string& s : NumberedLines(1000000)) source.Add(s);
-  const std::string text = source.GetText();
-  BENCHMARK("framework") {
-    TStringList list;
-    list.SetText(text);
-    return list.Count;
-  };
-  BENCHMARK("raw") {
-    std::vector<std::string> v;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
-      v.emplace_back(p, lf - p);
-      p = lf + 1;
-    }
-    v.emplace_back(p, end - p);
-    return v.size();
-  };
+  std::vector<const char*> starts;
+  starts.reserve(lines.size() + 1);
+  auto set = InterleavedMedians(
+      5,
+      [&] {
+        TStringList fresh;
+        fresh.SetText(text);
+        sink += fresh.Count;
+      },
+      [&] {
+        std::vector<std::string> v;
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+          v.emplace_back(p, lf - p);
+          p = lf + 1;
+        }
+        v.emplace_back(p, end - p);
+        sink += v.size();
+      },
+      // The limit: finding the lines, no copy of them.
+      [&] {
+        starts.clear();
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+          starts.push_back(p);
+          p = lf + 1;
+        }
+        starts.push_back(p);
+        sink += starts.size();
+      });
+  fwbench::Record("Text setter vs vector<string> split", set[0], set[1], 1.5);
+  fwbench::Record("Text setter vs memchr split limit", set[0], set[2], 1.5);
+  if (sink == 1) std::puts("");
 }
 
 FW_BENCH_CASE_TAGGED("Text growth", 1.5, "[collections]") {
@@ -248,7 +389,17 @@ FW_BENCH_CASE_TAGGED("StringList files 100 MB", 0, "[collections]") {
   };
   auto load = InterleavedMedians(5, framework, getline, limit);
   fwbench::Record("LoadFromFile 100 MB vs ifstream+getline", load[0], load[1], 1.0);
-  fwbench::Record("LoadFromFile 100 MB vs read+memchr limit", load[0], load[2], 0);
+  fwbench::Record("LoadFromFile 100 MB vs read+memchr limit", load[0], load[2], 1.5);
+
+  {
+    const std::string& short_lines = ShortLinesFile();
+    double before = MemoryInUse();
+    TStringList held;
+    held.LoadFromFile(short_lines);
+    double used = MemoryInUse() - before;
+    fwbench::Record("LoadFromFile 100 MB short lines: bytes held vs file size", used,
+                    static_cast<double>(std::filesystem::file_size(short_lines)), 1.5);
+  }
 
   TStringList list;
   list.LoadFromFile(path);
@@ -256,12 +407,14 @@ FW_BENCH_CASE_TAGGED("StringList files 100 MB", 0, "[collections]") {
   for (int32_t i = 0; i < list.Count; ++i) bytes.append(list.Items[i]).append("\r\n");
   std::string out = BenchDir() + "/collections-save.txt";
   auto save = InterleavedMedians(
-      5, [&] { list.SaveToFile(out); },
+      5, [&] { list.SaveToFile(out); }, [&] { WriteFlushedAndMove(out, bytes); },
       [&] {
         std::FILE* f = std::fopen(out.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
       });
-  fwbench::Record("SaveToFile 100 MB vs one fwrite", save[0], save[1], 1.3);
+  fwbench::Record("SaveToFile 100 MB vs one flushed write and move", save[0], save[1], 1.2);
+  // Unflushed and over the old file, as the list once saved: for reference.
+  fwbench::Record("SaveToFile 100 MB vs one fwrite in place", save[0], save[2], 0);
   std::remove(out.c_str());
 }

@@ -25,6 +25,16 @@ namespace {
 // One system call moves at most this much: large enough to cost nothing,
 // small enough for every platform's length type.
 constexpr size_t kMaxTransfer = size_t{1} << 26;
+// Under Wine, ReadFile into memory not touched yet took 1.3 to 1.4 times as
+// long as clearing that memory first and reading into it; a megabyte at a
+// time keeps what was cleared in the cache for the read.
+#ifdef _WIN32
+constexpr size_t kReadPart = size_t{1} << 20;
+constexpr bool kTouchBeforeRead = true;
+#else
+constexpr size_t kReadPart = kMaxTransfer;
+constexpr bool kTouchBeforeRead = false;
+#endif
 
 // Unique among this process's saves; the process id keeps other processes'
 // names apart.
@@ -61,7 +71,8 @@ bool ReadInto(size_t room, char** bytes, size_t* size, ReadFn read_some) {
       block = grown;
       room = larger;
     }
-    size_t want = room - held < kMaxTransfer ? room - held : kMaxTransfer;
+    size_t want = room - held < kReadPart ? room - held : kReadPart;
+    if (kTouchBeforeRead) std::memset(block + held, 0, want);
     long got = read_some(block + held, want);
     if (got < 0) {
       std::free(block);

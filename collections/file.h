@@ -8,9 +8,9 @@
 
 namespace fwfile {
 
-// Bytes readable past the end of a block from ReadAll: 16-byte scans may
+// Bytes readable past the end of a block from ReadAll: 32-byte scans may
 // look at them, and splitting writes a terminator there.
-constexpr size_t kSlack = 16;
+constexpr size_t kSlack = 32;
 
 // Reads every byte of the named file into a new malloc block of *size bytes
 // plus kSlack zero bytes. False, with nothing allocated, when the file cannot

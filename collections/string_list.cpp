@@ -41,18 +41,27 @@ constexpr size_t kPoolMinimum = size_t{1} << 16;
 // fwfile::kSlack readable bytes past end, none of them a line end, so the
 // scan reads 16 bytes at a time without looking where the end is; the
 // runtime's memchr on Windows goes a byte at a time.
+#ifdef FW_SSE2
+// A bit for each of the 16 bytes at that is an LF (or a CR).
+template <bool kAlsoCr>
+FW_SSE2_TARGET inline unsigned LineEnds(const char* at) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i found = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+  if (kAlsoCr) found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+#endif
+
 template <bool kAlsoCr>
 FW_SSE2_TARGET char* FindLineEnd(char* p, char* end) {
 #ifdef FW_SSE2
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  for (; p < end; p += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hits = _mm_cmpeq_epi8(bytes, lf);
-    if (kAlsoCr) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, cr));
-    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
-      char* found = p + __builtin_ctz(mask);
-      return found < end ? found : end;
-    }
+  auto hits = LineEnds<kAlsoCr>;
+  // Short lines end in the first 16 bytes; long ones go 32 at a time, where
+  // the loads outrun the loop's own cost. Past end lie only slack bytes.
+  if (unsigned mask = hits(p)) return std::min(p + __builtin_ctz(mask), end);
+  for (p += 16; p < end; p += 32) {
+    unsigned low = hits(p), high = hits(p + 16);
+    if (low | high) return std::min(p + __builtin_ctz(low | high << 16), end);
   }
   return end;
 #else
