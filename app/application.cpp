@@ -18,12 +18,41 @@ void TApplication::SetHelpFile(const std::string& value) {
   HelpFile = copy;
 }
 
+namespace {
+
+// The help viewer is a program of its own that reads the name in the
+// system's code page, not in this process's UTF-8: a name outside ASCII goes
+// as the file's short name, which is ASCII, where the file system has one.
+// A ">window" suffix stays as it is.
+const char* ViewerFileName(const char* file, std::string* holder) {
+  if (!file) return file;
+  const char* end = file;
+  bool ascii = true;
+  for (; *end && *end != '>'; ++end) ascii = ascii && static_cast<unsigned char>(*end) < 0x80;
+  if (ascii) return file;
+  std::wstring wide = WideText(std::string(file, end));
+  std::wstring brief(GetShortPathNameW(wide.c_str(), nullptr, 0), L'\0');
+  if (brief.empty()) return file;
+  brief.resize(GetShortPathNameW(wide.c_str(), &brief[0], DWORD(brief.size())));
+  holder->clear();
+  for (wchar_t c : brief) {
+    if (c >= 0x80) return file;
+    *holder += static_cast<char>(c);
+  }
+  *holder += end;
+  return holder->c_str();
+}
+
+}  // namespace
+
 void TApplication::HelpCommand(UINT command, ULONG_PTR data) {
-  if (MainWindow) WinHelpA(MainWindow, HelpFile, command, data);
+  std::string name;
+  if (MainWindow) WinHelpA(MainWindow, ViewerFileName(HelpFile, &name), command, data);
 }
 
 void TApplication::HelpContext(UINT context) {
-  if (MainWindow) WinHelpA(MainWindow, HelpFile, HELP_CONTEXT, context);
+  std::string name;
+  if (MainWindow) WinHelpA(MainWindow, ViewerFileName(HelpFile, &name), HELP_CONTEXT, context);
 }
 
 void TApplication::HelpJump(const std::string& topic) {
@@ -33,8 +62,10 @@ void TApplication::HelpJump(const std::string& topic) {
   if (topic.find_first_of("\"\\") != std::string::npos) return;
   std::string macro = "JumpID(\"\",\"" + topic + "\")";
   if (!MainWindow) return;
-  if (!WinHelpA(MainWindow, HelpFile, HELP_COMMAND, reinterpret_cast<ULONG_PTR>(macro.c_str())))
-    WinHelpA(MainWindow, HelpFile, HELP_CONTENTS, 0);
+  std::string holder;
+  const char* name = ViewerFileName(HelpFile, &holder);
+  if (!WinHelpA(MainWindow, name, HELP_COMMAND, reinterpret_cast<ULONG_PTR>(macro.c_str())))
+    WinHelpA(MainWindow, name, HELP_CONTENTS, 0);
 }
 
 std::string TApplication::GetTitle() { return MainWindow ? WindowText(MainWindow) : std::string(); }
@@ -44,9 +75,15 @@ void TApplication::SetTitle(const std::string& value) {
 }
 
 std::string TApplication::ExeName() {
-  char path[255];
-  DWORD n = GetModuleFileNameA(GetModuleHandleA(nullptr), path, sizeof path);
-  std::string name(path, n > sizeof path ? sizeof path : n);
+  // A UTF-8 path takes up to three bytes a character: MAX_PATH bytes may not
+  // hold it. A result that fills the buffer was cut, so the buffer grows.
+  std::string name(MAX_PATH, '\0');
+  DWORD n;
+  while ((n = GetModuleFileNameA(GetModuleHandleA(nullptr), &name[0], DWORD(name.size()))) >=
+             name.size() &&
+         name.size() < 0x20000)
+    name.resize(name.size() * 2);
+  name.resize(n < name.size() ? n : name.size());
   size_t slash = name.rfind('\\');
   if (slash != std::string::npos) name.erase(0, slash + 1);
   size_t dot = name.find('.');

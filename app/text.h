@@ -15,6 +15,18 @@ inline std::string WindowText(HWND window) {
   return text;
 }
 
+// The text as UTF-16, read in the process code page as every ...A call reads
+// it (UTF-8 under the framework's manifest). For the calls whose ...A form
+// reads another code page: GDI's takes the font's character set's.
+inline std::wstring WideText(const std::string& text) {
+  std::wstring wide;
+  int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (n <= 0) return wide;
+  wide.resize(n);
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+  return wide;
+}
+
 // Byte-wise comparison with both sides in upper case.
 inline bool EqualsIgnoringCase(const std::string& a, const char* b) {
   size_t i = 0;

@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "graphics/canvas.h"
 
+#include "app/text.h"
 #include "controls/control.h"
 #include "graphics/bitmap.h"
 
@@ -95,7 +96,10 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text, COLORREF Background
     SetBkMode(DC, TRANSPARENT);
   else
     SetBkColor(DC, Background);
-  ::TextOutA(DC, X, Y, Text.data(), static_cast<int>(Text.size()));
+  // TextOutA would read the bytes in the font's character set's code page
+  // (Wine: 1252 for a Latin font), not the process's.
+  std::wstring wide = WideText(Text);
+  ::TextOutW(DC, X, Y, wide.data(), static_cast<int>(wide.size()));
   SetBkMode(DC, mode);
   SetBkColor(DC, back);
   SetTextColor(DC, text);
@@ -107,16 +111,28 @@ namespace {
 // Metrics with the canvas's font selected, so they describe the text that
 // TextOut draws rather than the context's default font. A window not made
 // yet is measured on the screen's context, which draws nothing.
-TEXTMETRICA Measure(TCanvas* Canvas) {
+// With Text, its extent as TextOut draws it: the characters the bytes encode
+// in the process code page (UTF-8: "ü" is one character).
+TEXTMETRICA Measure(TCanvas* Canvas, SIZE* Extent = nullptr, const std::string* Text = nullptr) {
   TEXTMETRICA tm = {};
   if (!Canvas->Owner) return tm;
   HWND window = Canvas->Owner->Handle;
   HDC dc = Canvas->DC = GetDC(window);
   HGDIOBJ old = SelectObject(dc, Canvas->Font.Handle);
   GetTextMetricsA(dc, &tm);
+  if (Text) {
+    std::wstring wide = WideText(*Text);
+    GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), Extent);
+  }
   SelectObject(dc, old);
   ReleaseDC(window, dc);
   return tm;
+}
+
+SIZE Extent(TCanvas* Canvas, const std::string& Text) {
+  SIZE size = {};
+  Measure(Canvas, &size, &Text);
+  return size;
 }
 
 }  // namespace
@@ -124,6 +140,10 @@ TEXTMETRICA Measure(TCanvas* Canvas) {
 int TCanvas::TextHeight() { return Measure(this).tmHeight; }
 
 int TCanvas::TextWidth() { return Measure(this).tmMaxCharWidth; }
+
+int TCanvas::TextHeight(const std::string& Text) { return Extent(this, Text).cy; }
+
+int TCanvas::TextWidth(const std::string& Text) { return Extent(this, Text).cx; }
 
 void TCanvas::Draw(int X, int Y, TBitmap& Bitmap) {
   if (!BeginDraw()) return;

@@ -55,8 +55,11 @@ struct TCanvas {
   // Background CLR_INVALID (0xFFFFFFFF) draws the text without a box.
   // <windows.h> maps the name TextOut to TextOutA, here as everywhere.
   void TextOut(int X, int Y, const std::string& Text, COLORREF Background);
-  int TextHeight();
-  int TextWidth();
+  int TextHeight();  // the font's character height
+  int TextWidth();   // the font's widest character
+  // The extent of Text as TextOut draws it; 0 without an owner.
+  int TextHeight(const std::string& Text);
+  int TextWidth(const std::string& Text);
   void Draw(int X, int Y, TBitmap& Bitmap);
   void DrawOpaque(int X, int Y, TBitmap& Bitmap);
   TCanvas* Self() { return this; }

@@ -23,6 +23,12 @@ void Describe(const TFont& Font, int Dpi, LOGFONTA* Out) {
   Out->lfStrikeOut = static_cast<BYTE>(Font.StrikeOut);
   Out->lfCharSet = DEFAULT_CHARSET;
   size_t n = Font.Name.size() < LF_FACESIZE - 1 ? Font.Name.size() : LF_FACESIZE - 1;
+  // A cut inside a UTF-8 character would leave half of it, which GDI reads
+  // as a replacement character: back off to the character's first byte.
+  if (GetACP() == CP_UTF8)
+    while (n > 0 && n < Font.Name.size() &&
+           (static_cast<unsigned char>(Font.Name[n]) & 0xC0) == 0x80)
+      --n;
   std::memcpy(Out->lfFaceName, Font.Name.data(), n);
 }
 

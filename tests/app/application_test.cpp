@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,40 @@ TEST_F(AppTest, HelpFileStartsEmptyAndReachesWinHelp) {
   EXPECT_EQ(g_requests[1].file, "tool.hlp");
 }
 
+// The viewer is another program, which reads the name in the system's code
+// page: a UTF-8 name of a file that exists goes as its short (ASCII) name,
+// which names the same file; any other name goes as it is.
+TEST_F(AppTest, Utf8HelpFileNamesReachTheViewerAsTheSameFile) {
+  const std::string file = fwtest::TempDir() +
+                           "\\Gr\xC3\xBC\xC3\x9F"
+                           "e \xE4\xB8\x96.hlp";
+  HANDLE f =
+      CreateFileW(fwtest::Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  CloseHandle(f);
+  for (const char* suffix : {"", ">main"}) {
+    g_requests.clear();
+    Application.SetHelpFile(file + suffix);
+    EXPECT_EQ(Application.GetHelpFile(), file + suffix);
+    Application.HelpContext(3);
+    ASSERT_EQ(g_requests.size(), 1u);
+    const std::string sent = g_requests[0].file;
+    ASSERT_TRUE(sent.size() > strlen(suffix) &&
+                sent.substr(sent.size() - strlen(suffix)) == suffix);
+    const std::string name = sent.substr(0, sent.size() - strlen(suffix));
+    for (char c : name) EXPECT_GT(c, 0) << name;
+    wchar_t full[MAX_PATH] = {};
+    GetLongPathNameW(fwtest::Wide(name).c_str(), full, MAX_PATH);
+    EXPECT_EQ(fwtest::Utf8(full), file);
+  }
+  const std::string missing = "caf\xC3\xA9.hlp";
+  Application.SetHelpFile(missing);
+  g_requests.clear();
+  Application.HelpJump("abc");
+  ASSERT_EQ(g_requests.size(), 1u);
+  EXPECT_EQ(g_requests[0].file, missing);
+}
+
 TEST_F(AppTest, HelpCommandPassesCommandAndData) {
   Application.HelpCommand(HELP_CONTEXTPOPUP, 42);
   ASSERT_EQ(g_requests.size(), 1u);
@@ -126,10 +161,20 @@ TEST_F(AppTest, TitleReadsAndWritesTheMainWindowText) {
 
 TEST(ExeName, NameWithoutFolderOrExtension) {
   std::string dir = fwtest::TempDir();
+  // A folder named in UTF-8 characters, so many that the path takes more
+  // bytes than a MAX_PATH buffer holds, though fewer characters.
+  std::string folder =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e ";
+  for (int i = 0; i < 70; ++i) folder += "\xE4\xB8\x96";
+  CreateDirectoryA((dir + "\\" + folder).c_str(), nullptr);
   struct {
-    const char* file;
+    std::string file;
     const char* expected;
-  } cases[] = {{"demo.exe", "demo"}, {"my.tool.exe", "my"}, {".hidden.exe", ""}};
+  } cases[] = {{"demo.exe", "demo"},
+               {"my.tool.exe", "my"},
+               {".hidden.exe", ""},
+               {folder + "\\caf\xC3\xA9.exe", "caf\xC3\xA9"}};
   for (const auto& c : cases) {
     std::string exe = dir + "\\" + c.file;
     std::string out = dir + "\\out.txt";

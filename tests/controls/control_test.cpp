@@ -462,6 +462,36 @@ TEST(Hint, ToolIsRegisteredAndFollowsTheHint) {
   EXPECT_TRUE(IsWindow(c.HintWindow));
 }
 
+// UTF-8 texts reach the window as the characters they encode, and come back
+// as the same bytes, before and after the window exists.
+TEST(Control, Utf8TextAndHintRoundTripThroughTheWideFunctions) {
+  const std::string texts[] = {"caf\xC3\xA9 au lait", "\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x98\x80",
+                               std::string(200, 'x') + "\xC3\xBC"};
+  auto p = MakeParent();
+  for (const std::string& text : texts) {
+    TControl c("EDIT", "EDIT", text, 0, 0, 50, 20, WS_CHILD | WS_VISIBLE, 0, nullptr);
+    c.Hint = text;
+    c.SetParent(p.get());
+    wchar_t wide[256] = {};
+    GetWindowTextW(c.GetHandle(), wide, 256);
+    EXPECT_EQ(fwtest::Utf8(wide), text);
+    EXPECT_EQ(c.GetText(), text);
+    c.SetText(text + "!");
+    GetWindowTextW(c.GetHandle(), wide, 256);
+    EXPECT_EQ(fwtest::Utf8(wide), text + "!");
+    EXPECT_EQ(c.GetText(), text + "!");
+
+    wchar_t tip[INFOTIPSIZE + 1] = {};
+    TOOLINFOW ti = {};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.hwnd = p->GetHandle();
+    ti.uId = reinterpret_cast<UINT_PTR>(c.GetHandle());
+    ti.lpszText = tip;
+    SendMessageW(c.HintWindow, TTM_GETTEXTW, INFOTIPSIZE, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_EQ(fwtest::Utf8(tip), text);
+  }
+}
+
 TEST(Parent, ReparentingMovesTheWindowAndTheListing) {
   auto a = MakeParent();
   auto b = MakeParent();
@@ -515,7 +545,8 @@ TEST(Link, OnlyLivingControlsOfThatWindowCount) {
   // Whatever the link holds, only a living record of this window counts.
   static char forged[256];  // what another process could write there
   auto other = MakeParent();
-  for (LONG value : {reinterpret_cast<LONG>(forged), reinterpret_cast<LONG>(other.get()), LONG{1}}) {
+  for (LONG value :
+       {reinterpret_cast<LONG>(forged), reinterpret_cast<LONG>(other.get()), LONG{1}}) {
     SetWindowLongA(h, 4, value);
     EXPECT_EQ(ControlFromWindow(h), c.get());
   }
@@ -527,8 +558,8 @@ TEST(Link, OnlyLivingControlsOfThatWindowCount) {
   wrapper.Handle = nullptr;  // leaves the window to c
 
   // A system window nobody wraps, whose extra bytes hold someone's address.
-  HWND button = CreateWindowExA(0, "BUTTON", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND button =
+      CreateWindowExA(0, "BUTTON", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   LONG extra = static_cast<LONG>(GetClassLongA(button, GCL_CBWNDEXTRA));
   if (extra >= 4) SetWindowLongA(button, extra - 4, reinterpret_cast<LONG>(other.get()));
   EXPECT_EQ(ControlFromWindow(button), nullptr);

@@ -9,6 +9,9 @@
 #include "fixtures.h"
 #include "graphics/bitmap.h"
 #include "graphics/image_list.h"
+#include "graphics/cursor.h"
+#include "graphics/icon.h"
+#include "support/win32_test.h"
 
 namespace {
 
@@ -451,6 +454,38 @@ TEST(Bitmap, SavedFilesMatchReadingEveryPixel) {
       << "no file for a negative size";
   b.SetHandle(nullptr);
   DeleteObject(dib);
+}
+
+// File names are UTF-8: what is saved under one is listed under its
+// characters by the wide functions, and loads back.
+TEST(Bitmap, FilesUnderUtf8NamesSaveAndLoad) {
+  const std::string name =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE4\xB8\x96";
+  const std::string path = TempPath(name + ".bmp");
+  HBITMAP dib = MakeDib(7, 5, 24);
+  TBitmap saved;
+  saved.SetHandle(dib);
+  saved.SaveToFile(path);
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW(fwtest::Wide(path).c_str(), &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  FindClose(find);
+  EXPECT_EQ(fwtest::Utf8(found.cFileName), path.substr(path.rfind('\\') + 1));
+  TBitmap loaded;
+  loaded.LoadFromFile(path);
+  EXPECT_NE(loaded.Handle, nullptr);
+  EXPECT_EQ(loaded.GetWidth(), 7);
+  EXPECT_EQ(loaded.GetHeight(), 5);
+  saved.SetHandle(nullptr);
+  DeleteObject(dib);
+
+  TIcon icon;
+  icon.LoadFromFile(WriteIconFile((name + ".ico").c_str(), {1, 32, 32, 0, 0, RGB(255, 0, 0)}));
+  EXPECT_NE(icon.Handle, nullptr);
+  TCursor cursor;
+  cursor.LoadFromFile(WriteIconFile((name + ".cur").c_str(), {2, 32, 32, 3, 4, RGB(0, 0, 255)}));
+  EXPECT_NE(cursor.Handle, nullptr);
 }
 
 TEST(Bitmap, BadFilesGiveNoBitmapAndNoCrash) {

@@ -203,6 +203,48 @@ TEST(Canvas, TextMetricsDescribeTheCanvasFont) {
   EXPECT_EQ(none.TextWidth(), 0);
 }
 
+// UTF-8 text is the characters it encodes: drawn as TextOutW draws them, and
+// measured by them rather than by its bytes.
+TEST(Canvas, Utf8TextIsDrawnAndMeasuredAsItsCharacters) {
+  CanvasWindow w;
+  w.Canvas.Font.SetSize(14);
+  w.Canvas.Font.SetColor(kRed);
+  struct {
+    const char* utf8;
+    const wchar_t* wide;
+  } cases[] = {{"\xC3\xBC", L"\u00FC"},
+               {"Gr\xC3\xBC\xC3\x9F"
+                "e \xE2\x82\xAC",
+                L"Gr\u00FC\u00DFe \u20AC"},
+               {"\xE4\xB8\x96\xE7\x95\x8C", L"\u4E16\u754C"},
+               {"", L""}};
+  for (const auto& c : cases) {
+    w.Clear();
+    w.Canvas.TextOut(5, 5, c.utf8, CLR_INVALID);
+    Pixels drawn = w.Capture();
+    w.Clear();
+    HDC dc = GetDC(w.Control.Handle);
+    HGDIOBJ old = SelectObject(dc, w.Canvas.Font.Handle);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kRed);
+    const int length = static_cast<int>(wcslen(c.wide));
+    TextOutW(dc, 5, 5, c.wide, length);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, c.wide, length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(w.Control.Handle, dc);
+    Pixels expected = w.Capture();
+    EXPECT_EQ(drawn.Colors, expected.Colors) << c.utf8;
+    EXPECT_EQ(CountWhere(drawn, [](COLORREF p) { return p != kWhite; }) > 0, length > 0) << c.utf8;
+    EXPECT_EQ(w.Canvas.TextWidth(c.utf8), size.cx) << c.utf8;
+    EXPECT_EQ(w.Canvas.TextHeight(c.utf8), size.cy) << c.utf8;
+  }
+  EXPECT_EQ(w.Canvas.TextWidth("\xC3\xBC\xC3\xBC"), 2 * w.Canvas.TextWidth("\xC3\xBC"));
+  TCanvas none;
+  EXPECT_EQ(none.TextWidth("\xC3\xBC"), 0);
+  EXPECT_EQ(none.TextHeight("\xC3\xBC"), 0);
+}
+
 TEST(Canvas, TheWindowsContextGetsItsObjectsAndColoursBack) {
   CanvasWindow w(OwnDcClass());
   HDC own = GetDC(w.Control.Handle);

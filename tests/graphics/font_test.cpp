@@ -144,6 +144,32 @@ TEST(Font, BindingSendsTheCurrentFontAndUnbindingNothing) {
   EXPECT_EQ(window.Current(), last);
 }
 
+// A UTF-8 face name reaches GDI as its characters, cut (when longer than
+// the 31 bytes the field holds) before a whole character, never inside one;
+// AssignHandle reads it back as UTF-8.
+TEST(Font, Utf8FaceNamesReachTheNativeFont) {
+  const std::string gothic =
+      "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+  const std::string split = std::string(30, 'a') + "\xC3\xBC" + "bc";  // bytes 30 and 31: one "ü"
+  struct {
+    std::string name;
+    std::wstring face;
+  } cases[] = {{gothic, L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"},
+               {"Caf\xC3\xA9", L"Caf\u00E9"},
+               {split, std::wstring(30, L'a')}};
+  for (const auto& c : cases) {
+    TFont font;
+    font.SetName(c.name);
+    EXPECT_EQ(font.GetName(), c.name);
+    LOGFONTW lf = {};
+    GetObjectW(font.Handle, sizeof lf, &lf);
+    EXPECT_EQ(std::wstring(lf.lfFaceName), c.face) << c.name;
+    TFont copy;
+    copy.AssignHandle(font.Handle);
+    EXPECT_EQ(fwtest::Wide(copy.GetName()), c.face) << c.name;
+  }
+}
+
 TEST(Font, AssignHandleReadsSizeAndWeight) {
   if (ScreenDpi() != 96) GTEST_SKIP() << "the heights below are for a 96 dpi screen";
   struct Case {

@@ -152,6 +152,33 @@ TEST_F(ThreeSubItems, RemoveTakesTheNativeEntryOut) {
   EXPECT_EQ(GetMenuItemCount(p.SubMenu), 0);
 }
 
+// UTF-8 captions, a shortcut after the tab among them, read back through
+// GetMenuStringW as the characters they encode: given before the entry is
+// added, and set on a living entry.
+TEST_F(ThreeSubItems, Utf8CaptionsReachTheEntryAsTheirCharacters) {
+  struct {
+    const char* caption;
+    const wchar_t* wide;
+  } cases[] = {{"&\xC3\x96"
+                "ffnen\tStrg+\xC3\x96",
+                L"&\u00D6ffnen\tStrg+\u00D6"},
+               {"\xE4\xB8\x96\xE7\x95\x8C", L"\u4E16\u754C"},
+               {"\xF0\x9F\x98\x80 Smile", L"\U0001F600 Smile"}};
+  for (const auto& c : cases) {
+    TMenuItem added;
+    added.Caption = c.caption;
+    p.Add(&added);
+    b.SetCaption(c.caption);
+    for (int position : {added.Position, b.Position}) {
+      wchar_t text[64] = {};
+      GetMenuStringW(p.SubMenu, position, text, 64, MF_BYPOSITION);
+      EXPECT_STREQ(text, c.wide) << c.caption << " at " << position;
+    }
+    EXPECT_EQ(ReadEntry(p.SubMenu, b.Position).text, c.caption);
+    p.Remove(&added);
+  }
+}
+
 TEST(MenuItem, FindItemIsDepthFirst) {
   TMenuItem root, a, a1, a2, b, b1, unset;
   a.CommandId = 10, a1.CommandId = 11, a2.CommandId = 5, b.CommandId = 5, b1.CommandId = 12;

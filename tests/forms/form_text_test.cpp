@@ -1,7 +1,8 @@
-// Characters typed as a person would (SendInput of Unicode keys on the
-// virtual display), through each of the framework's message loops: a form
-// hears each character as its UTF-8 bytes, one OnKeyPress per byte, and an
-// edit box inside it ends up holding the text, read back as UTF-8.
+// Text in and out of forms is UTF-8. Captions reach the window as their
+// characters. Characters typed as a person would (SendInput of Unicode keys
+// on the virtual display), through each of the framework's message loops: a
+// form hears each character as its UTF-8 bytes, one OnKeyPress per byte, and
+// an edit box inside it ends up holding the text, read back as UTF-8.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -29,6 +30,26 @@ void Type(const wchar_t* text) {
     in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
     SendInput(2, in, sizeof(INPUT));
   }
+}
+
+TEST(FormText, Utf8CaptionAndTitleRoundTripThroughTheWideFunctions) {
+  const char caption[] =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE4\xB8\x96 \xF0\x9F\x98\x80";
+  TForm form;
+  form.SetCaption(caption);  // stored, then given to the window it makes
+  form.SetParent(nullptr);
+  wchar_t wide[32] = {};
+  GetWindowTextW(form.Handle, wide, 32);
+  EXPECT_STREQ(wide, L"Gr\u00FC\u00DFe \u4E16 \U0001F600");
+  EXPECT_EQ(form.GetCaption(), caption);
+  HWND main = Application.GetMainWindow();
+  Application.SetMainWindow(form.Handle);
+  Application.SetTitle("caf\xC3\xA9");
+  GetWindowTextW(form.Handle, wide, 32);
+  EXPECT_STREQ(wide, L"caf\u00E9");
+  EXPECT_EQ(Application.GetTitle(), "caf\xC3\xA9");
+  Application.SetMainWindow(main);
 }
 
 enum Loop { ProcessMessagesLoop, RunLoop, ModalLoop };
