@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "app/application.h"
 #include "app/text.h"
+#include "forms/form_keys.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -53,16 +54,20 @@ std::string TApplication::ExeName() {
   return name;
 }
 
+bool TApplication::IsKeyMessageHandled(MSG& msg) {
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+  // Keyboard shortcuts belong here, before the dialog manager takes the key.
+  return IsFormDialogMessage(msg);
+}
+
 void TApplication::ProcessMessages() {
   MSG msg;
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
-  // The quit rule comes first: IsDialogMessageA takes every message addressed
-  // to the window it is given, a quit message too, and would swallow it.
   if (msg.message == WM_QUIT) {
     if (GetWindowLongA(msg.hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) ExitProcess(static_cast<UINT>(-1));
     return;  // any other quit message is dropped
   }
-  if (IsDialogMessageA(msg.hwnd, &msg)) return;
+  if (IsKeyMessageHandled(msg)) return;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
 }
@@ -70,10 +75,9 @@ void TApplication::ProcessMessages() {
 void TApplication::Run() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageA(msg.hwnd, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
+    if (IsKeyMessageHandled(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
   }
 }
 
