@@ -120,7 +120,6 @@ void TForm::SetCaption(const std::string& value) {
 
 void TForm::SetActiveControl(TControl* value) {
   ActiveControl = value;
-  LastFocus = nullptr;  // the control chosen now is the one to come back to
   if (IsLivingControl(value)) value->SetFocus();
 }
 
