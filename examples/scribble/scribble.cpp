@@ -188,8 +188,8 @@ void Scribble::ShowAbout() {
   TControl text("STATIC", "STATIC", "Scribble, a Formwork example.", 20, 16, 220, 20,
                 WS_CHILD | WS_VISIBLE, 0, nullptr);
   text.SetParent(&about);
-  TControl ok("BUTTON", "BUTTON", "OK", 90, 50, 75, 25, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0,
-              nullptr);
+  TControl ok("BUTTON", "BUTTON", "OK", 90, 50, 75, 25,
+              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, nullptr);
   ok.SetParent(&about);
   // The button rule ends ShowModal with the value of this window property.
   SetPropA(ok.Handle, "ModalResult", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(IDOK)));
