@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/messages.h"
 #include "app/text.h"
+#include "forms/form_keys.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -91,16 +92,21 @@ std::string TApplication::ExeName() {
   return name;
 }
 
+bool TApplication::IsKeyMessageHandled(MSG& msg) {
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+  if (DeliverCharacter(msg)) return true;
+  // Keyboard shortcuts belong here, before the dialog manager takes the key.
+  return IsFormDialogMessage(msg);
+}
+
 void TApplication::ProcessMessages() {
   MSG msg;
   if (!TakeMessage(&msg, FALSE)) return;
-  // The quit rule comes first: IsDialogMessageW takes every message addressed
-  // to the window it is given, a quit message too, and would swallow it.
   if (msg.message == WM_QUIT) {
     if (GetWindowLongA(msg.hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) ExitProcess(static_cast<UINT>(-1));
     return;  // any other quit message is dropped
   }
-  if (DeliverCharacter(msg) || IsDialogMessageW(msg.hwnd, &msg)) return;
+  if (IsKeyMessageHandled(msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }
@@ -108,10 +114,9 @@ void TApplication::ProcessMessages() {
 void TApplication::Run() {
   MSG msg;
   while (TakeMessage(&msg, TRUE) > 0) {
-    if (!DeliverCharacter(msg) && !IsDialogMessageW(msg.hwnd, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    if (IsKeyMessageHandled(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
   }
 }
 

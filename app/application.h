@@ -23,6 +23,11 @@ struct TApplication {
   void SetTitle(const std::string& value);
   std::string ExeName();
 
+  // The one place where every loop of the framework (Run, ProcessMessages and
+  // the modal loop) translates a keyboard message before it is dispatched;
+  // true means the message was handled and must not be dispatched. Keyboard
+  // shortcuts are translated here too, ahead of the dialog manager.
+  bool IsKeyMessageHandled(MSG& msg);
   void ProcessMessages();
   void Run();
   [[noreturn]] void Terminate();

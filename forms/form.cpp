@@ -3,6 +3,9 @@
 #include "forms/form_registry.h"
 #include "app/messages.h"
 
+#include <vector>
+
+#include "app/application.h"
 #include "collections/integer_list.h"
 
 namespace {
@@ -29,16 +32,45 @@ BOOL CALLBACK CollectLinkedWindow(HWND window, LPARAM list) {
   return TRUE;
 }
 
-// Takes the form as an address only: ShowModal calls it after the form may
-// have been freed with its window.
+void CollectLinkedWindows(TIntegerList& windows) {
+  EnumThreadWindows(GetCurrentThreadId(), CollectLinkedWindow, reinterpret_cast<LPARAM>(&windows));
+}
+
 void EnableOthers(const TControl* self, BOOL enabled) {
   TIntegerList windows;
-  EnumThreadWindows(GetCurrentThreadId(), CollectLinkedWindow, reinterpret_cast<LPARAM>(&windows));
+  CollectLinkedWindows(windows);
   for (int32_t i = 0; i < windows.Count; ++i) {
     auto* control = reinterpret_cast<TControl*>(windows.Items[i]);
     // A slot run by an earlier Enabled change may have destroyed a record.
     if (control != self && IsLivingControl(control)) control->SetEnabled(enabled);
   }
+}
+
+// A window that a modal form disabled, with the handle it had then: the record
+// may since have been freed or have made a new window.
+struct DisabledWindow {
+  TControl* control;
+  HWND handle;
+};
+
+// Only windows that are enabled now: a modal form shown from a modal form must
+// not enable, when it ends, the windows that the outer one keeps disabled.
+std::vector<DisabledWindow> DisableEnabledOthers(const TControl* self) {
+  TIntegerList windows;
+  CollectLinkedWindows(windows);
+  std::vector<DisabledWindow> disabled;
+  for (int32_t i = 0; i < windows.Count; ++i) {
+    auto* control = reinterpret_cast<TControl*>(windows.Items[i]);
+    if (control == self || !IsLivingControl(control) || !IsWindowEnabled(control->Handle)) continue;
+    disabled.push_back({control, control->Handle});
+    control->SetEnabled(FALSE);
+  }
+  return disabled;
+}
+
+void EnableAgain(const std::vector<DisabledWindow>& disabled) {
+  for (const DisabledWindow& w : disabled)
+    if (IsLivingControl(w.control) && w.control->Handle == w.handle) w.control->SetEnabled(TRUE);
 }
 
 }  // namespace
@@ -174,31 +206,56 @@ int TForm::ShowModal() {
   if (!Handle) SetParent(Parent);
   if (!Handle) return ModalResult;
   SetVisible(TRUE);
-  DisableOtherWindows();
+  std::vector<DisabledWindow> disabled = DisableEnabledOthers(this);
   Modal = TRUE;
-  // Every message of the thread is dispatched here, a quit message too, and
-  // the form is tested after each. An empty queue is waited on rather than
-  // polled (the timeout only bounds how late a change made without any
-  // message is noticed), so an idle modal form costs no processor time.
+  // Every message of the thread is dispatched here, and the form is tested
+  // after each. An empty queue is waited on rather than polled (the timeout
+  // only bounds how late a change made without any message is noticed), so an
+  // idle modal form costs no processor time.
   MSG msg;
   int result = ModalResult;
   bool alive = true;
+  bool quit = false;
+  WPARAM exitCode = 0;
   while (GetVisible()) {
-    if (TakeMessage(&msg, FALSE)) {
-      if (!DeliverCharacter(msg)) DispatchMessageW(&msg);
-      TranslateMessage(&msg);
-      // A heap form may be freed with its window (its "TForm" property):
-      // from then on only its address may be used.
+    if (!TakeMessage(&msg, FALSE)) {
+      if (GetVisible())
+        MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      // The program is ending: the form closes as a close would, cancelled,
+      // and the quit goes on to the loop outside.
+      quit = true;
+      exitCode = msg.wParam;
+      ModalResult = IDCANCEL;
+      SendMessageA(Handle, WM_CLOSE, 0, 0);
       if (!(alive = IsLivingForm(this))) break;
       result = ModalResult;
-    } else if (GetVisible()) {
-      MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (GetVisible()) SetVisible(FALSE);  // OnClose kept it: it ends all the same
+      break;
     }
+    if (!Application.IsKeyMessageHandled(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    // A heap form may be freed with its window (its "TForm" property):
+    // from then on only its address may be used.
+    if (!(alive = IsLivingForm(this))) break;
+    result = ModalResult;
   }
-  EnableOthers(this, TRUE);
+  EnableAgain(disabled);
   if (alive) Modal = FALSE;
   SetActiveWindow(previous);
+  if (quit) PostQuitMessage(static_cast<int>(exitCode));
   return alive ? ModalResult : result;
+}
+
+void TForm::EndModal(int result) {
+  ModalResult = result;
+  // Posted, so that the slot that calls this (OnClose included) has returned
+  // before the close runs.
+  if (Modal && Handle) PostMessageA(Handle, WM_CLOSE, 0, 0);
 }
 
 TForm* NewForm() {

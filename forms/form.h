@@ -92,6 +92,9 @@ struct TForm : TControl {
   TKeyPressEvent OnKeyPress = nullptr;
   TKeyEvent OnKeyDown = nullptr;
   TKeyEvent OnKeyUp = nullptr;
+  // The child that had the focus when the form was last deactivated; it gets
+  // the focus back when the form is activated again.
+  HWND LastFocus = nullptr;
 
   TForm();
   ~TForm();
@@ -130,6 +133,10 @@ struct TForm : TControl {
   TForm* Self() { return this; }
   TControl* AsControl() { return TControl::Self(); }
   int ShowModal();
+  // Ends modal showing with this result, as a button with it would: the form
+  // closes once the calling slot has returned. Outside ShowModal it only
+  // stores the result.
+  void EndModal(int result);
   void UpdateSystemMenu();
   void CancelModes(TControl* control);
   void DisableOtherWindows();

@@ -2,6 +2,7 @@
 // messages into record updates, painting and slot calls.
 #include "app/platform.h"
 #include "forms/form.h"
+#include "forms/form_keys.h"
 #include "forms/form_registry.h"
 
 #include <unordered_map>
@@ -35,8 +36,10 @@ void Fire(void (*slot)(TForm*, Params...), TForm* form, Args&&... args) {
   if (slot) slot(form, std::forward<Args>(args)...);
 }
 
-int MouseX(LPARAM l) { return static_cast<int>(LOWORD(l)); }
-int MouseY(LPARAM l) { return static_cast<int>(HIWORD(l)); }
+// Signed: while the mouse is captured, a point left of or above the window is
+// negative.
+int MouseX(LPARAM l) { return static_cast<short>(LOWORD(l)); }
+int MouseY(LPARAM l) { return static_cast<short>(HIWORD(l)); }
 int Keys(WPARAM w) { return static_cast<int>(LOWORD(w)); }
 
 // The control's window may hold any value in "ModalResult"; it is read, never
@@ -154,6 +157,7 @@ void OnDestroyMessage(MessageRecord& m) {
 
 void OnShowWindowMessage(TForm* f, MessageRecord& m) {
   if (m.WParam) {
+    f->LastFocus = nullptr;  // showing starts from ActiveControl again
     f->WindowState = SW_SHOW;
     Fire(f->OnShow, f);
     if (f->AlphaBlend) {
@@ -205,9 +209,10 @@ void OnActivateMessage(TForm* f, MessageRecord& m) {
   f->DefaultHandler(m);
   WORD state = LOWORD(m.WParam);
   if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
-    if (IsLivingControl(f->ActiveControl)) f->ActiveControl->SetFocus();
+    FocusOnActivation(f);
     Fire(f->OnActivate, f);
   } else if (state == WA_INACTIVE) {
+    RememberFocus(f);  // the focus has not left the child yet
     Fire(f->OnDeactivate, f);
   }
 }
@@ -254,6 +259,7 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
   WORD id = LOWORD(m.WParam), code = HIWORD(m.WParam);
   HWND from = reinterpret_cast<HWND>(m.LParam);
   if (!from) {
+    if (OnDialogKeyCommand(f, m)) return;
     if (code == 0) {
       if (id < 0xFFFF) {
         TMenuItem* item = f->MainMenu.FindItem(id);
@@ -448,6 +454,12 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_KEYUP:
     case WM_CHAR:
       OnKeyMessage(this, m);
+      break;
+    case WM_NEXTDLGCTL:
+      OnNextDialogControl(this, m);
+      break;
+    case DM_GETDEFID:
+      OnGetDefaultId(this, m);
       break;
     case WM_TIMER:
       Fire(OnTimer, this, m.WParam, m.LParam);

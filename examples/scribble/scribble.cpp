@@ -27,10 +27,6 @@ void OnAbout(TMenuItem*) { g_app->ShowAbout(); }
 void OnColour(TMenuItem* item) { g_app->ChoosePen(item->CommandId - CmdColour, g_width); }
 void OnWidth(TMenuItem* item) { g_app->ChoosePen(g_colour, item->CommandId - CmdWidth); }
 
-// Mouse coordinates come as unsigned 16-bit values: while the mouse is
-// captured, a point left of or above the window arrives as 65535 and down.
-int Signed(int coordinate) { return static_cast<short>(coordinate); }
-
 void OnMouseDown(TForm* f, int button, int x, int y, int) {
   if (button != ButtonLeft) return;
   SetCapture(f->Handle);  // keep the stroke when the mouse leaves the window
@@ -43,8 +39,6 @@ void OnMouseDown(TForm* f, int button, int x, int y, int) {
 
 void OnMouseMove(TForm* f, int x, int y, int) {
   if (!g_app->Drawing) return;
-  x = Signed(x);
-  y = Signed(y);
   // The canvas keeps no context between calls, so it has no current
   // position: every segment is drawn from the point kept here.
   f->Canvas.Line(g_app->Last.x, g_app->Last.y, x, y);
@@ -54,7 +48,7 @@ void OnMouseMove(TForm* f, int x, int y, int) {
 
 void OnMouseUp(TForm* f, int button, int x, int y, int keys) {
   if (button != ButtonLeft || !g_app->Drawing) return;
-  if (Signed(x) != g_app->Last.x || Signed(y) != g_app->Last.y) OnMouseMove(f, x, y, keys);
+  if (x != g_app->Last.x || y != g_app->Last.y) OnMouseMove(f, x, y, keys);
   g_app->Drawing = false;
   ReleaseCapture();
 }
@@ -188,8 +182,8 @@ void Scribble::ShowAbout() {
   TControl text("STATIC", "STATIC", "Scribble, a Formwork example.", 20, 16, 220, 20,
                 WS_CHILD | WS_VISIBLE, 0, nullptr);
   text.SetParent(&about);
-  TControl ok("BUTTON", "BUTTON", "OK", 90, 50, 75, 25, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0,
-              nullptr);
+  TControl ok("BUTTON", "BUTTON", "OK", 90, 50, 75, 25,
+              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, nullptr);
   ok.SetParent(&about);
   // The button rule ends ShowModal with the value of this window property.
   SetPropA(ok.Handle, "ModalResult", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(IDOK)));

@@ -39,6 +39,33 @@ TEST_F(ScribbleTest, DraggingDrawsWithThePenAndRepaintKeepsIt) {
   EXPECT_EQ(app.Strokes[0].Points.size(), 3u);
 }
 
+// With the real mouse: the press captures it, so the stroke follows it out of
+// the window, where its points are left of and above the client area.
+TEST_F(ScribbleTest, AStrokeDraggedOutOfTheWindowHasNegativePoints) {
+  SetWindowPos(window, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetForegroundWindow(window);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  auto mouse = [](int x, int y, DWORD button) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+    SendInput(1, &in, sizeof in);
+    for (DWORD end = GetTickCount() + 100; GetTickCount() < end; Sleep(5)) fwtest::PumpMessages();
+  };
+  mouse(origin.x + 50, origin.y + 50, 0);
+  mouse(origin.x + 50, origin.y + 50, MOUSEEVENTF_LEFTDOWN);
+  mouse(origin.x - 20, origin.y - 10, 0);
+  mouse(origin.x - 20, origin.y - 10, MOUSEEVENTF_LEFTUP);
+  ASSERT_EQ(app.Strokes.size(), 1u);
+  ASSERT_FALSE(app.Strokes[0].Points.empty());
+  EXPECT_EQ(app.Strokes[0].Points.back().x, -20);
+  EXPECT_EQ(app.Strokes[0].Points.back().y, -10);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(ScribbleTest, MenuCommandsChooseThePenAndCheckIt) {
   Command(window, CmdColour + 1);  // red
   Command(window, CmdWidth + 2);   // thick: 8 units
@@ -127,6 +154,19 @@ TEST_F(ScribbleTest, AboutIsModalAndItsButtonEndsIt) {
   app.AboutResult = 0;
   Command(window, CmdAbout);
   EXPECT_EQ(app.AboutResult, IDOK);
+}
+
+// Keys posted to the focused window, as typing them would: Enter presses OK,
+// Escape cancels.
+TEST_F(ScribbleTest, AboutAnswersEnterAndEscape) {
+  static WPARAM s_key;
+  for (WPARAM key : {WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
+    s_key = key;
+    formtest::Later([] { PostMessageA(GetFocus(), WM_KEYDOWN, s_key, 1); }, 50);
+    app.AboutResult = 0;
+    Command(window, CmdAbout);
+    EXPECT_EQ(app.AboutResult, key == VK_RETURN ? IDOK : IDCANCEL);
+  }
 }
 
 TEST_F(ScribbleTest, ExitClosesTheWindowAndEndsTheLoop) {

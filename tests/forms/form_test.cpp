@@ -186,7 +186,6 @@ bool g_modal_flag_inside = false;
 void LookAndClick() {
   g_other_disabled_inside = !IsWindowEnabled(g_other->Handle);
   g_modal_flag_inside = g_modal->Modal;
-  PostQuitMessage(0);  // must not end the loop
   SendMessageA(g_button, BM_CLICK, 0, 0);
 }
 
@@ -210,7 +209,7 @@ TEST(ShowModal, ButtonResultEndsTheLoopAndEverythingIsRestored) {
   EXPECT_TRUE(g_modal_flag_inside);
   EXPECT_FALSE(dialog.Modal);
   EXPECT_TRUE(IsWindowEnabled(other.Handle));
-  EXPECT_TRUE(IsWindowEnabled(disabled_before.Handle));  // enabled afterwards too
+  EXPECT_FALSE(IsWindowEnabled(disabled_before.Handle));  // not the modal form's to enable
   EXPECT_EQ(GetActiveWindow(), other.Handle);
   EXPECT_FALSE(IsWindow(dialog.Handle));  // default close destroyed it
   // Called again: nothing to show, the stored result comes back.

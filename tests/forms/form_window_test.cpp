@@ -387,7 +387,7 @@ TEST_F(FormTest, MouseKeyboardAndTimerSlots) {
     const char* event;
   } cases[] = {
       {WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(5, 6), "move 5 6 4"},
-      {WM_MOUSEMOVE, 0, MAKELPARAM(-1, -2), "move 65535 65534 0"},  // unsigned halves
+      {WM_MOUSEMOVE, 0, MAKELPARAM(-1, -2), "move -1 -2 0"},  // signed halves
       {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 2), "down 0 1 2 1"},
       {WM_LBUTTONUP, 0, MAKELPARAM(1, 2), "up 0 1 2 0"},
       {WM_RBUTTONUP, 0, MAKELPARAM(3, 4), "up 1 3 4 0"},
@@ -431,7 +431,7 @@ TEST_F(FormTest, CancelModeReleasesTheCapture) {
   Send(WM_CANCELMODE);
   EXPECT_NE(GetCapture(), form.Handle);
   ASSERT_EQ(Events().size(), 1u);
-  EXPECT_EQ(Events()[0], "up 0 65535 65535 0");
+  EXPECT_EQ(Events()[0], "up 0 -1 -1 0");
 }
 
 bool g_menu_closed = false;

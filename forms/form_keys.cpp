@@ -1,0 +1,100 @@
+// The keyboard side of forms. A form is not a dialog, so the questions that a
+// dialog's own window procedure answers for the dialog manager (which control
+// is next, which button is the default) are answered here.
+#include "app/platform.h"
+#include "forms/form_keys.h"
+
+#include "forms/form.h"
+#include "forms/form_registry.h"
+
+namespace {
+
+// The form whose key message the dialog manager is handling, while it does:
+// what the dialog manager sends it then came from a key, not from a menu.
+HWND g_key_form = nullptr;
+
+bool Focusable(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+
+HWND FocusedChild(HWND form) {
+  HWND focus = GetFocus();
+  return focus && IsChild(form, focus) ? focus : nullptr;
+}
+
+// Dialogs select an edit's whole text when the focus moves into it.
+void FocusAndSelect(HWND target) {
+  SetFocus(target);
+  if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessageA(target, EM_SETSEL, 0, -1);
+}
+
+}  // namespace
+
+bool IsFormDialogMessage(MSG& msg) {
+  HWND focus = GetFocus();
+  if (!focus) return false;
+  HWND root = GetAncestor(focus, GA_ROOT);
+  // A form that holds the focus itself gets its keys in OnKeyDown, the arrows,
+  // Tab, Enter and Escape included.
+  if (!root || root == focus || !LinkedForm(root)) return false;
+  HWND outer = g_key_form;  // a slot may run a nested loop meanwhile
+  g_key_form = root;
+  // The loops take messages as the wide functions give them.
+  BOOL handled = IsDialogMessageW(root, &msg);
+  g_key_form = outer;
+  return handled != FALSE;
+}
+
+bool OnDialogKeyCommand(TForm* f, MessageRecord& m) {
+  WORD id = LOWORD(m.WParam);
+  if (m.Window != g_key_form || m.LParam || HIWORD(m.WParam) != BN_CLICKED) return false;
+  if (id != IDOK && id != IDCANCEL) return false;
+  // Escape ends a modal form that has no cancel button; Enter without a
+  // default button does nothing.
+  if (id == IDCANCEL && f->Modal) {
+    f->ModalResult = IDCANCEL;
+    SendMessageA(m.Window, WM_CLOSE, 0, 0);
+  }
+  return true;
+}
+
+void OnNextDialogControl(TForm*, MessageRecord& m) {
+  // lParam's low word set: wParam names the window; otherwise wParam says
+  // backwards (non-zero) or forwards from the focused child.
+  HWND target = LOWORD(m.LParam)
+                    ? reinterpret_cast<HWND>(m.WParam)
+                    : GetNextDlgTabItem(m.Window, FocusedChild(m.Window), m.WParam != 0);
+  if (target && IsChild(m.Window, target) && Focusable(target)) FocusAndSelect(target);
+}
+
+void OnGetDefaultId(TForm*, MessageRecord& m) {
+  // A focused push button takes Enter, as in dialogs, where the default look
+  // moves to the push button that has the focus.
+  HWND focus = FocusedChild(m.Window);
+  if (focus && GetParent(focus) == m.Window &&
+      (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON)) {
+    m.Result = MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+    return;
+  }
+  // The dialog manager looks the identifier up among the direct children.
+  for (HWND c = GetWindow(m.Window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (IsWindowVisible(c) && (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+      m.Result = MAKELRESULT(GetDlgCtrlID(c), DC_HASDEFID);
+      return;
+    }
+  }
+}
+
+void FocusOnActivation(TForm* f) {
+  HWND form = f->Handle;
+  if (f->LastFocus && IsChild(form, f->LastFocus) && Focusable(f->LastFocus)) {
+    SetFocus(f->LastFocus);
+  } else if (IsLivingControl(f->ActiveControl)) {
+    f->ActiveControl->SetFocus();
+  } else {
+    HWND first = GetNextDlgTabItem(form, nullptr, FALSE);
+    if (first && IsChild(form, first) && (GetWindowLongA(first, GWL_STYLE) & WS_TABSTOP))
+      FocusAndSelect(first);
+  }
+}
+
+void RememberFocus(TForm* f) { f->LastFocus = FocusedChild(f->Handle); }
