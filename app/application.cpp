@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "app/application.h"
 #include "app/text.h"
+#include "menus/menu.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,7 @@ void TApplication::ProcessMessages() {
     if (GetWindowLongA(msg.hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) ExitProcess(static_cast<UINT>(-1));
     return;  // any other quit message is dropped
   }
+  if (TranslateShortCut(msg)) return;
   if (IsDialogMessageA(msg.hwnd, &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageA(&msg);
@@ -70,6 +72,7 @@ void TApplication::ProcessMessages() {
 void TApplication::Run() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (TranslateShortCut(msg)) continue;
     if (!IsDialogMessageA(msg.hwnd, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);

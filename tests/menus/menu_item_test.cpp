@@ -134,7 +134,7 @@ TEST_F(ThreeSubItems, InsertRules) {
 TEST_F(ThreeSubItems, RemoveTakesTheNativeEntryOut) {
   p.Remove(&b);
   EXPECT_EQ(Records(p.Items, p.Count), (std::vector<const TMenuItem*>{&a, &c}));
-  EXPECT_EQ(b.Parent, &p);
+  EXPECT_EQ(b.Parent, nullptr);  // free again: a parent kept would outlive its record
   EXPECT_EQ(b.Visible, 0);
   ExpectInStep();
   // Later by-position updates reach the right entries.
@@ -172,11 +172,15 @@ TEST(MenuItem, ItemAccessors) {
   EXPECT_EQ(p.GetItem(0), &a);
   EXPECT_EQ(p.GetItem(1), nullptr);
   EXPECT_EQ(p.GetItem(-1), nullptr);
-  p.SetItem(1, &b);
-  p.SetItem(0, &b);
+  p.SetItem(1, &b);  // outside
+  p.SetItem(0, nullptr);
+  EXPECT_EQ(p.GetItem(0), &a);
+  p.SetItem(0, &b);  // b takes a's place, entry and all; a is free
   EXPECT_EQ(p.GetItem(0), &b);
-  EXPECT_EQ(b.Parent, nullptr);  // no fields touched
+  EXPECT_EQ(b.Parent, &p);
+  EXPECT_EQ(a.Parent, nullptr);
   EXPECT_EQ(p.Count, 1);
+  EXPECT_EQ(NativeItems(p.SubMenu), (std::vector<const TMenuItem*>{&b}));
 }
 
 TEST_F(ThreeSubItems, EnabledAndCheckedTreatAnyNonZeroAsTrue) {
