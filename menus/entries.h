@@ -47,8 +47,8 @@ int NativeAt(const TPlace& Place, const TMenuItem* Item);
 // After a change that shows on a bar: redraws it when Place is a shown bar.
 void RedrawBar(const TPlace& Place);
 
-// Rewrites Item's shown entry at At of Container from the record.
-void Rewrite(HMENU Container, int At, const TMenuItem* Item);
+// Rewrites Item's shown entry from the record, and redraws a bar it is on.
+void Refresh(const TMenuItem* Item);
 
 // Puts Item at Index of the block (0..Count) of Place, taking it out of the
 // container it had; Item must not be in Place's block already.

@@ -134,15 +134,8 @@ void ForgetMenu(TMenuLink* Link) {
 
 namespace {
 
-// Whether the item's entry opens a drop-down, and so sends no command: the
-// native entry says so (a popup's top-level entry keeps the form it was
-// added with); an entry not shown goes by its record.
-bool OpensDropDown(const TMenuItem* Item) {
-  if (!Item->SubMenu) return false;
-  TPlace place;
-  int at = fwmenus::PlaceOf(Item, &place) ? fwmenus::NativeAt(place, Item) : -1;
-  return at < 0 || GetSubMenu(place.Container, at) != nullptr;
-}
+// An entry with a drop-down opens it and sends no command.
+bool OpensDropDown(const TMenuItem* Item) { return Item->SubMenu != nullptr; }
 
 TMenuItem* FindCommandIn(int Count, TMenuItem* const* Items, int Id) {
   for (int i = 0; i < Count; ++i) {

@@ -175,20 +175,14 @@ void RedrawBar(const TPlace& Place) {
   if (Place.Menu && Place.Menu->IsBar && *Place.Menu->Window) DrawMenuBar(*Place.Menu->Window);
 }
 
-// Rewrites an existing entry. A radio mark is not part of the item's
-// information, so it is carried over rather than lost on a caption change.
-void Rewrite(HMENU Container, int At, const TMenuItem* Item) {
-  MENUITEMINFOA now = {};
-  now.cbSize = 44;
-  now.fMask = MIIM_TYPE | MIIM_STATE;
+void Refresh(const TMenuItem* Item) {
+  TPlace place;
+  int at = PlaceOf(Item, &place) ? NativeAt(place, Item) : -1;
+  if (at < 0) return;
   std::string text;
   MENUITEMINFOA info = Item->BuildItemInfo(text);
-  if (GetMenuItemInfoA(Container, At, TRUE, &now) && (now.fType & MFT_RADIOCHECK) &&
-      !(info.fType & MFT_SEPARATOR)) {
-    info.fType |= MFT_RADIOCHECK;
-    info.fState = (info.fState & ~MFS_CHECKED) | (now.fState & MFS_CHECKED);
-  }
-  SetMenuItemInfoA(Container, At, TRUE, &info);
+  SetMenuItemInfoA(place.Container, at, TRUE, &info);
+  RedrawBar(place);
 }
 
 void Detach(TMenuItem* Item) {
@@ -211,14 +205,9 @@ void PutAt(TPlace Place, TMenuItem* Parent, int Index, TMenuItem* Item) {
   Item->OwnerMenu = Place.Menu ? Place.Menu->Handle : 0;
   if (Place.Menu && Place.Menu->IsBar && !Item->SubMenu) Item->SubMenu = NewDropDown();
   if (Parent && !Parent->SubMenu) {
+    // The parent's entry opens its drop-down at once, wherever it is.
     Parent->SubMenu = Place.Container = NewDropDown();
-    // Only an entry inside another item's drop-down becomes a drop-down at
-    // once; a top-level entry keeps the native form it was added with.
-    TPlace outer;
-    if (Parent->Parent && PlaceOf(Parent, &outer)) {
-      int at = NativeAt(outer, Parent);
-      if (at >= 0) Rewrite(outer.Container, at, Parent);
-    }
+    Refresh(Parent);
   }
   ShowIn(Place, Item);
   RedrawBar(Place);
@@ -256,11 +245,6 @@ bool MayHold(const TMenuItem* P, const TMenuItem* Item) {
   for (const TMenuItem* q = P; q; q = q->Parent)
     if (q == Item) return false;
   return true;
-}
-
-// The native position of the item's shown entry, with its place; -1 if none.
-int ShownAt(const TMenuItem* Item, TPlace* Place) {
-  return fwmenus::PlaceOf(Item, Place) ? fwmenus::NativeAt(*Place, Item) : -1;
 }
 
 struct TKeyName {
@@ -364,8 +348,9 @@ MENUITEMINFOA TMenuItem::BuildItemInfo(std::string& Text) const {
   // The layout that ends with cch: it has no hbmpItem, which these entries don't use.
   info.cbSize = 44;
   info.fMask = MIIM_STATE | MIIM_TYPE | MIIM_DATA | (SubMenu ? MIIM_SUBMENU : MIIM_ID);
-  info.fType = Caption == "-" ? MFT_SEPARATOR : MFT_STRING;
-  info.fState = (Enabled ? 0 : MFS_GRAYED) | (Checked ? MFS_CHECKED : 0);
+  bool radio = RadioItem || RadioChecked;
+  info.fType = Caption == "-" ? MFT_SEPARATOR : radio ? MFT_RADIOCHECK : MFT_STRING;
+  info.fState = (Enabled ? 0 : MFS_GRAYED) | (Checked || RadioChecked ? MFS_CHECKED : 0);
   info.wID = SubMenu ? static_cast<UINT>(-1) : static_cast<UINT>(CommandId);
   info.hSubMenu = SubMenu;
   info.dwItemData = reinterpret_cast<ULONG_PTR>(this);
@@ -416,20 +401,12 @@ void TMenuItem::SetParent(TMenuItem* Value) {
 
 void TMenuItem::SetCaption(const std::string& Value) {
   Caption = Value;
-  TPlace place;
-  int at = ShownAt(this, &place);
-  if (at < 0) return;
-  fwmenus::Rewrite(place.Container, at, this);
-  fwmenus::RedrawBar(place);
+  fwmenus::Refresh(this);
 }
 
 void TMenuItem::SetShortCut(TShortCut Value) {
   ShortCut = Value;
-  TPlace place;
-  int at = ShownAt(this, &place);
-  if (at < 0) return;
-  fwmenus::Rewrite(place.Container, at, this);
-  fwmenus::RedrawBar(place);
+  fwmenus::Refresh(this);
 }
 
 // Showing and hiding act only on a real change of the shown state, and only
@@ -444,40 +421,36 @@ void TMenuItem::SetVisible(BOOL Value) {
   fwmenus::RedrawBar(place);
 }
 
+// Each entry is rewritten whole from its record (by position: by command
+// would reach the first entry with the same identifier, and every unset
+// identifier is 0), so the native state never drifts from the fields.
 void TMenuItem::SetEnabled(BOOL Value) {
   Enabled = Value;
-  TPlace place;
-  // By position: by command would reach the first entry with the same
-  // identifier, and every unset identifier is 0.
-  int at = ShownAt(this, &place);
-  if (at < 0) return;
-  EnableMenuItem(place.Container, at, MF_BYPOSITION | (Value ? MF_ENABLED : MF_GRAYED));
-  fwmenus::RedrawBar(place);
+  fwmenus::Refresh(this);
 }
 
 void TMenuItem::SetChecked(BOOL Value) {
   Checked = Value;
-  TPlace place;
-  if (!Parent) return;  // a top-level entry keeps its native mark
-  int at = ShownAt(this, &place);
-  if (at >= 0)
-    CheckMenuItem(place.Container, at, MF_BYPOSITION | (Value ? MF_CHECKED : MF_UNCHECKED));
+  fwmenus::Refresh(this);
 }
 
+void TMenuItem::SetRadioItem(BOOL Value) {
+  RadioItem = Value;
+  fwmenus::Refresh(this);
+}
+
+// The siblings form one group: marking this entry takes the mark from the
+// others, records and entries both.
 void TMenuItem::SetRadioChecked(BOOL Value) {
   RadioChecked = Value;
   TPlace place;
-  if (!Parent) return;
-  int at = ShownAt(this, &place);
-  if (at < 0) return;
-  if (Value) {
-    // All shown sub-items of the parent form one group.
-    CheckMenuRadioItem(place.Container, 0, GetMenuItemCount(place.Container) - 1, at,
-                       MF_BYPOSITION);
-  } else {
-    // Clearing takes this entry's radio mark away; its own check mark stays.
-    std::string text;
-    MENUITEMINFOA info = BuildItemInfo(text);
-    SetMenuItemInfoA(place.Container, at, TRUE, &info);
-  }
+  if (Value && fwmenus::PlaceOf(this, &place))
+    for (int i = 0; i < *place.List.Count; ++i) {
+      TMenuItem* other = (*place.List.Items)[i];
+      if (other != this && other->RadioChecked) {
+        other->RadioChecked = 0;
+        fwmenus::Refresh(other);
+      }
+    }
+  fwmenus::Refresh(this);
 }

@@ -54,6 +54,8 @@ struct TMenuItem {
   int CommandId = 0;
   void (*OnClick)(TMenuItem* Sender) = nullptr;
   TShortCut ShortCut = 0;
+  // The check mark is drawn as a dot (RadioChecked entries always have one).
+  BOOL RadioItem = 0;
   // The menu that lists this item as a top-level entry; null otherwise.
   TMenuLink* OwnerLink = nullptr;
 
@@ -77,6 +79,8 @@ struct TMenuItem {
   void SetEnabled(BOOL Value);
   BOOL GetChecked() const { return Checked; }
   void SetChecked(BOOL Value);
+  BOOL GetRadioItem() const { return RadioItem; }
+  void SetRadioItem(BOOL Value);
   BOOL GetRadioChecked() const { return RadioChecked; }
   void SetRadioChecked(BOOL Value);
   TShortCut GetShortCut() const { return ShortCut; }

@@ -146,10 +146,14 @@ void Scribble::ChoosePen(int colour, int width) {
   g_width = width;
   Form.Canvas.Pen.SetColor(kPenColours[colour]);
   Form.Canvas.Pen.SetWidth(kPenWidths[width]);
-  // Top-level entries of a context menu keep no check mark: the menu bar's
-  // drop-down shows the choice.
-  for (int i = 0; i < kColourCount; ++i) ColourItems[i].SetChecked(i == colour);
-  for (int i = 0; i < kWidthCount; ++i) WidthItems[i].SetChecked(i == width);
+  for (int i = 0; i < kColourCount; ++i) {
+    ColourItems[i].SetChecked(i == colour);
+    PopupColours[i].SetChecked(i == colour);
+  }
+  for (int i = 0; i < kWidthCount; ++i) {
+    WidthItems[i].SetChecked(i == width);
+    PopupWidths[i].SetChecked(i == width);
+  }
 }
 
 void Scribble::Clear() {

@@ -213,18 +213,18 @@ TEST_F(ThreeSubItems, EnabledReachesOnlyItsOwnEntry) {
   EXPECT_TRUE(GetMenuState(p.SubMenu, 2, MF_BYPOSITION) & MF_CHECKED);
 }
 
-TEST(MenuItem, TopLevelEntryOnlyStoresMarks) {
+// A popup menu's top-level entries show their marks like any other entry.
+TEST(MenuItem, TopLevelPopupEntryShowsItsMarks) {
   TPopupMenu menu;
   TMenuItem top, second;
   menu.Add(&top), menu.Add(&second);
   top.SetChecked(1);
-  top.SetRadioChecked(1);
-  EXPECT_EQ(top.GetChecked(), 1);
-  EXPECT_EQ(top.GetRadioChecked(), 1);
   NativeEntry e = ReadEntry(menu.Handle, 0);
-  EXPECT_FALSE(e.state & MFS_CHECKED);
+  EXPECT_TRUE(e.state & MFS_CHECKED);
   EXPECT_FALSE(e.type & MFT_RADIOCHECK);
-  // Enabled does reach a top-level entry.
+  second.SetRadioChecked(1);
+  e = ReadEntry(menu.Handle, 1);
+  EXPECT_TRUE((e.type & MFT_RADIOCHECK) && (e.state & MFS_CHECKED));
   second.SetEnabled(0);
   EXPECT_TRUE(GetMenuState(menu.Handle, 1, MF_BYPOSITION) & MF_GRAYED);
 }
@@ -239,7 +239,7 @@ TEST_F(ThreeSubItems, RadioMarks) {
   c.SetRadioChecked(1);
   EXPECT_FALSE(radio(1));
   EXPECT_TRUE(radio(2));
-  EXPECT_EQ(b.RadioChecked, 1);  // the others' flags stay
+  EXPECT_EQ(b.RadioChecked, 0);  // the record follows its entry
   // A caption change keeps the mark.
   c.SetCaption("C2");
   EXPECT_TRUE(radio(2));

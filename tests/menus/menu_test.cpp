@@ -188,15 +188,16 @@ TEST(MainMenu, AttachingShowsTheBar) {
   DestroyWindow(w);
 }
 
-TEST(PopupMenu, EntriesKeepTheFormTheyWereAddedWith) {
+TEST(PopupMenu, EntryOpensItsSubItemsWhenEverTheyCame) {
   TPopupMenu menu;
   TMenuItem before, after, leaf1, leaf2;
   before.Add(&leaf1);
   menu.Add(&before), menu.Add(&after);
+  EXPECT_EQ(GetSubMenu(menu.Handle, 1), nullptr);
   after.Add(&leaf2);
   EXPECT_EQ(GetSubMenu(menu.Handle, 0), before.SubMenu);
-  EXPECT_EQ(GetSubMenu(menu.Handle, 1), nullptr);
-  EXPECT_NE(after.SubMenu, nullptr);
+  ASSERT_NE(after.SubMenu, nullptr);
+  EXPECT_EQ(GetSubMenu(menu.Handle, 1), after.SubMenu);
 }
 
 // Ends the menu loop from inside it: a thread timer runs in the loop.
