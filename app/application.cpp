@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/text.h"
 #include "forms/form_keys.h"
+#include "menus/menu.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -95,8 +96,8 @@ std::string TApplication::ExeName() {
 bool TApplication::IsKeyMessageHandled(MSG& msg) {
   if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
   if (DeliverCharacter(msg)) return true;
-  // Keyboard shortcuts belong here, before the dialog manager takes the key.
-  return IsFormDialogMessage(msg);
+  // Shortcuts come before the dialog manager, which would take the key.
+  return TranslateShortCut(msg) || IsFormDialogMessage(msg);
 }
 
 void TApplication::ProcessMessages() {

@@ -260,14 +260,12 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
   HWND from = reinterpret_cast<HWND>(m.LParam);
   if (!from) {
     if (OnDialogKeyCommand(f, m)) return;
-    if (code == 0) {
-      if (id < 0xFFFF) {
-        TMenuItem* item = f->MainMenu.FindItem(id);
-        if (item && item->OnClick) item->OnClick(item);
-      } else {
-        DefWindowProcA(m.Window, m.Msg, m.WParam, m.LParam);
-      }
-    } else if (code == 1) {
+    // A menu entry (0) or an accelerator (1) names its item by number.
+    if (code <= 1 && id < 0xFFFF) {
+      if (TMenuItem* item = FindCommandItem(f->MainMenu, f->PopupMenu, id)) item->Click();
+    } else if (code == 0) {
+      DefWindowProcA(m.Window, m.Msg, m.WParam, m.LParam);
+    } else {
       f->DefaultHandler(m);
     }
     return;
@@ -280,6 +278,38 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
     }
   }
   m.Result = Reflect(m, from, FM_COMMAND, code, id);
+}
+
+// The framework's menus report a choice by its entry, not its number.
+void OnMenuCommand(TForm* f, MessageRecord& m) {
+  HMENU menu = reinterpret_cast<HMENU>(m.LParam);
+  if (TMenuItem* item = FindChosenItem(f->MainMenu, f->PopupMenu, menu, int(m.WParam)))
+    item->Click();
+}
+
+// From the keyboard (-1, -1: at the focused control, else the form's centre)
+// or forwarded by a child that has no menu of its own. A right press on the
+// form itself has shown the menu already.
+void OnContextMenu(TForm* f, MessageRecord& m) {
+  HWND from = reinterpret_cast<HWND>(m.WParam);
+  RECT r;
+  POINT pt = {static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
+  if (f->PopupMenu.Count == 0) {
+    f->DefaultHandler(m);
+  } else if (m.LParam == -1) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(m.Window, focus)) {
+      GetWindowRect(focus, &r);
+    } else {
+      GetClientRect(m.Window, &r);
+      MapWindowPoints(m.Window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    }
+    f->PopupMenu.Popup((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  } else if (SendMessageA(m.Window, WM_NCHITTEST, 0, m.LParam) != HTCLIENT) {
+    f->DefaultHandler(m);  // the caption and frame keep the system menu
+  } else if (from != m.Window) {
+    f->PopupMenu.Popup(pt.x, pt.y);
+  }
 }
 
 void OnScrollMessage(TForm* f, MessageRecord& m, UINT reflected) {
@@ -415,6 +445,12 @@ void TForm::Dispatch(MessageRecord& m) {
       break;
     case WM_COMMAND:
       OnCommandMessage(this, m);
+      break;
+    case WM_MENUCOMMAND:
+      OnMenuCommand(this, m);
+      break;
+    case WM_CONTEXTMENU:
+      OnContextMenu(this, m);
       break;
     case WM_NOTIFY: {
       auto* hdr = reinterpret_cast<const NMHDR*>(m.LParam);

@@ -3,78 +3,67 @@
 #include "menus/menu.h"
 #include "menus/entries.h"
 
-#include <cstddef>
-#include <cstdlib>
+#include <algorithm>
+#include <vector>
 
 using fwmenus::TEntries;
-
-// A top-level entry reaches its siblings through the address of Count kept in
-// the native menu (fwmenus::EntriesOf), which expects Items right after it.
-static_assert(offsetof(TMainMenu, Items) == offsetof(TMainMenu, Count) + sizeof(int), "");
-static_assert(offsetof(TPopupMenu, Items) == offsetof(TPopupMenu, Count) + sizeof(int), "");
+using fwmenus::TPlace;
 
 namespace {
 
-// What sets the two menus apart when an entry goes in or out.
-struct TMenuKind {
-  BOOL IsBar;   // every top-level entry of a bar opens a drop-down
-  HWND Redraw;  // a bar's window, redrawn after each change; 0 for none
-};
-
-void InsertEntry(TEntries List, HMENU Handle, TMenuKind Kind, int Index, TMenuItem* Item) {
-  if (!Item || fwmenus::IndexIn(*List.Count, *List.Items, Item) != -1) return;
-  if (!fwmenus::InsertAt(List, Index, Item)) return;
-  if (Kind.IsBar && !Item->SubMenu) Item->SubMenu = CreatePopupMenu();
-  Item->Parent = nullptr;
-  Item->OwnerMenu = Handle;
-  fwmenus::ShowIn(Handle, List, Item);
-  if (Kind.Redraw) DrawMenuBar(Kind.Redraw);
+TPlace TopLevel(TMenuLink& Link) {
+  return TPlace{TEntries{Link.Count, Link.Items}, Link.Handle, &Link};
 }
 
-void RemoveEntry(TEntries List, HMENU Handle, TMenuKind Kind, TMenuItem* Item) {
-  int at = fwmenus::IndexIn(*List.Count, *List.Items, Item);
-  if (at < 0) return;
+void InsertEntry(TMenuLink& Link, int Index, TMenuItem* Item) {
+  if (!Item || fwmenus::IndexIn(*Link.Count, *Link.Items, Item) != -1) return;
+  fwmenus::PutAt(TopLevel(Link), nullptr, Index, Item);
+}
+
+void RemoveEntry(TMenuLink& Link, TMenuItem* Item) {
   // The native entry goes too, so the renumbered positions still match it.
-  fwmenus::HideIn(Handle, List, Item);
-  fwmenus::RemoveAt(List, at);
-  if (Kind.Redraw) DrawMenuBar(Kind.Redraw);
+  if (fwmenus::IndexIn(*Link.Count, *Link.Items, Item) >= 0) fwmenus::Detach(Item);
 }
 
-void DestroyEntries(TEntries List, HMENU Handle) {
-  if (Handle) {
-    fwmenus::ReleaseEntries(Handle, List);
-    DestroyMenu(Handle);
+void SetEntry(TMenuLink& Link, int Index, TMenuItem* Item) {
+  if (Item && Index >= 0 && Index < *Link.Count)
+    fwmenus::ReplaceAt(TopLevel(Link), nullptr, Index, Item);
+}
+
+// The entries leave with the menu: their drop-downs stay with the items,
+// which destroy them themselves, and no item keeps a link to this record.
+void DestroyEntries(TMenuLink& Link) {
+  fwmenus::ForgetMenu(&Link);
+  if (Link.Handle) {
+    fwmenus::ReleaseEntries(Link.Handle, TEntries{Link.Count, Link.Items});
+    DestroyMenu(Link.Handle);
   }
-  fwmenus::FreeBlock(*List.Items);
-  *List.Items = nullptr;
-  *List.Count = 0;
+  for (int i = 0; i < *Link.Count; ++i) {
+    (*Link.Items)[i]->OwnerLink = nullptr;
+    (*Link.Items)[i]->OwnerMenu = 0;
+  }
+  fwmenus::FreeBlock(*Link.Items);
+  *Link.Items = nullptr;
+  *Link.Count = 0;
 }
 
 }  // namespace
 
-TMainMenu::TMainMenu() {
-  Handle = CreateMenu();
-  fwmenus::AttachEntries(Handle, &Count);
+TMainMenu::TMainMenu() : Handle(fwmenus::NewBar()), Link{&Count, &Items, Handle, &Window, TRUE} {
+  fwmenus::RegisterMenu(&Link);
 }
 
-// The drop-downs of the entries stay with the items, which destroy them
-// themselves; the bar alone goes here.
-TMainMenu::~TMainMenu() { DestroyEntries(TEntries{&Count, &Items}, Handle); }
+TMainMenu::~TMainMenu() { DestroyEntries(Link); }
 
 TMenuItem* TMainMenu::FindItem(int Id) const { return fwmenus::FindIn(Count, Items, Id); }
 
-void TMainMenu::Add(TMenuItem* Item) {
-  InsertEntry(TEntries{&Count, &Items}, Handle, TMenuKind{TRUE, Window}, Count, Item);
-}
+void TMainMenu::Add(TMenuItem* Item) { InsertEntry(Link, Count, Item); }
 
 void TMainMenu::Insert(int Index, TMenuItem* Item) {
-  if (Index < 0 || Index >= Count) return;
-  InsertEntry(TEntries{&Count, &Items}, Handle, TMenuKind{TRUE, Window}, Index, Item);
+  if (Index >= 0 && Index < Count) InsertEntry(Link, Index, Item);
 }
 
-void TMainMenu::Remove(TMenuItem* Item) {
-  RemoveEntry(TEntries{&Count, &Items}, Handle, TMenuKind{TRUE, Window}, Item);
-}
+void TMainMenu::Remove(TMenuItem* Item) { RemoveEntry(Link, Item); }
 
 int TMainMenu::IndexOf(const TMenuItem* Item) const { return fwmenus::IndexIn(Count, Items, Item); }
 
@@ -82,9 +71,7 @@ TMenuItem* TMainMenu::GetItem(int Index) const {
   return Index >= 0 && Index < Count ? Items[Index] : nullptr;
 }
 
-void TMainMenu::SetItem(int Index, TMenuItem* Value) {
-  if (Index >= 0 && Index < Count) Items[Index] = Value;
-}
+void TMainMenu::SetItem(int Index, TMenuItem* Value) { SetEntry(Link, Index, Value); }
 
 void TMainMenu::SetWindow(HWND Value) {
   Window = Value;
@@ -94,27 +81,22 @@ void TMainMenu::SetWindow(HWND Value) {
   }
 }
 
-TPopupMenu::TPopupMenu() {
-  Handle = CreatePopupMenu();
-  fwmenus::AttachEntries(Handle, &Count);
+TPopupMenu::TPopupMenu()
+    : Handle(fwmenus::NewDropDown()), Link{&Count, &Items, Handle, &Window, FALSE} {
+  fwmenus::RegisterMenu(&Link);
 }
 
-TPopupMenu::~TPopupMenu() { DestroyEntries(TEntries{&Count, &Items}, Handle); }
+TPopupMenu::~TPopupMenu() { DestroyEntries(Link); }
 
 TMenuItem* TPopupMenu::FindItem(int Id) const { return fwmenus::FindIn(Count, Items, Id); }
 
-void TPopupMenu::Add(TMenuItem* Item) {
-  InsertEntry(TEntries{&Count, &Items}, Handle, TMenuKind{FALSE, 0}, Count, Item);
-}
+void TPopupMenu::Add(TMenuItem* Item) { InsertEntry(Link, Count, Item); }
 
 void TPopupMenu::Insert(int Index, TMenuItem* Item) {
-  if (Index < 0 || Index >= Count) return;
-  InsertEntry(TEntries{&Count, &Items}, Handle, TMenuKind{FALSE, 0}, Index, Item);
+  if (Index >= 0 && Index < Count) InsertEntry(Link, Index, Item);
 }
 
-void TPopupMenu::Remove(TMenuItem* Item) {
-  RemoveEntry(TEntries{&Count, &Items}, Handle, TMenuKind{FALSE, 0}, Item);
-}
+void TPopupMenu::Remove(TMenuItem* Item) { RemoveEntry(Link, Item); }
 
 int TPopupMenu::IndexOf(const TMenuItem* Item) const {
   return fwmenus::IndexIn(Count, Items, Item);
@@ -124,12 +106,118 @@ TMenuItem* TPopupMenu::GetItem(int Index) const {
   return Index >= 0 && Index < Count ? Items[Index] : nullptr;
 }
 
-void TPopupMenu::SetItem(int Index, TMenuItem* Value) {
-  if (Index >= 0 && Index < Count) Items[Index] = Value;
-}
+void TPopupMenu::SetItem(int Index, TMenuItem* Value) { SetEntry(Link, Index, Value); }
 
 void TPopupMenu::Popup(int X, int Y) {
   if (!Window) return;
-  // Without TPM_RETURNCMD the choice arrives at Window as WM_COMMAND.
+  // Without TPM_RETURNCMD the choice is posted to Window (as WM_MENUCOMMAND).
   TrackPopupMenuEx(Handle, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, X, Y, Window, nullptr);
+}
+
+// --- commands and shortcuts -------------------------------------------------
+
+namespace fwmenus {
+
+static std::vector<TMenuLink*>& LivingMenus() {
+  static std::vector<TMenuLink*> menus;
+  return menus;
+}
+
+void RegisterMenu(TMenuLink* Link) { LivingMenus().push_back(Link); }
+
+void ForgetMenu(TMenuLink* Link) {
+  auto& menus = LivingMenus();
+  menus.erase(std::remove(menus.begin(), menus.end(), Link), menus.end());
+}
+
+}  // namespace fwmenus
+
+namespace {
+
+// An entry with a drop-down opens it and sends no command.
+bool OpensDropDown(const TMenuItem* Item) { return Item->SubMenu != nullptr; }
+
+TMenuItem* FindCommandIn(int Count, TMenuItem* const* Items, int Id) {
+  for (int i = 0; i < Count; ++i) {
+    TMenuItem* item = Items[i];
+    if (item->CommandId == Id && !OpensDropDown(item)) return item;
+    if (TMenuItem* found = FindCommandIn(item->Count, item->Items, Id)) return found;
+  }
+  return nullptr;
+}
+
+bool Holds(int Count, TMenuItem* const* Items, const TMenuItem* Item) {
+  for (int i = 0; i < Count; ++i)
+    if (Items[i] == Item || Holds(Items[i]->Count, Items[i]->Items, Item)) return true;
+  return false;
+}
+
+// A disabled entry can't be chosen, nor anything in its drop-down.
+TMenuItem* FindShortCutIn(int Count, TMenuItem* const* Items, TShortCut Key) {
+  for (int i = 0; i < Count; ++i) {
+    TMenuItem* item = Items[i];
+    if (!item->Enabled) continue;
+    if (item->ShortCut == Key) return item;
+    if (TMenuItem* found = FindShortCutIn(item->Count, item->Items, Key)) return found;
+  }
+  return nullptr;
+}
+
+bool Down(int Key) { return GetKeyState(Key) < 0; }
+
+}  // namespace
+
+TMenuItem* FindCommandItem(const TMainMenu& Main, const TPopupMenu& Popup, int Id) {
+  if (Id == 0) return nullptr;
+  if (TMenuItem* item = FindCommandIn(Main.Count, Main.Items, Id)) return item;
+  return FindCommandIn(Popup.Count, Popup.Items, Id);
+}
+
+TMenuItem* FindChosenItem(const TMainMenu& Main, const TPopupMenu& Popup, HMENU Menu,
+                          int Position) {
+  MENUITEMINFOA info = {};
+  info.cbSize = 44;
+  info.fMask = MIIM_DATA;
+  if (!Menu || !GetMenuItemInfoA(Menu, Position, TRUE, &info)) return nullptr;
+  // The entry's data is only believed when it names an item of these menus
+  // whose entry it is: anyone may post a menu handle and a position.
+  auto* item = reinterpret_cast<TMenuItem*>(info.dwItemData);
+  if (!Holds(Main.Count, Main.Items, item) && !Holds(Popup.Count, Popup.Items, item))
+    return nullptr;
+  TPlace place;
+  if (!fwmenus::PlaceOf(item, &place) || place.Container != Menu) return nullptr;
+  return fwmenus::NativeAt(place, item) == Position ? item : nullptr;
+}
+
+bool TranslateShortCut(MSG& Msg) {
+  UINT m = Msg.message;
+  bool appsKey = m == WM_KEYUP && Msg.wParam == VK_APPS;
+  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && !appsKey) return false;
+  HWND root = GetAncestor(Msg.hwnd, GA_ROOT);
+  if (!root || root != GetActiveWindow()) return false;
+  const auto& menus = fwmenus::LivingMenus();
+  TShortCut key = TShortCut(Msg.wParam & 0xFF);
+  if (Down(VK_SHIFT)) key |= scShift;
+  if (Down(VK_CONTROL)) key |= scCtrl;
+  if (Down(VK_MENU) || (m == WM_SYSKEYDOWN && (Msg.lParam & (1 << 29)))) key |= scAlt;
+  if (appsKey || key == (scShift | VK_F10)) {
+    // Answered here on every system alike: DefWindowProc of some turns only
+    // one of the two keys into WM_CONTEXTMENU.
+    for (TMenuLink* link : menus)
+      if (!link->IsBar && *link->Window == root && *link->Count > 0) {
+        SendMessageA(Msg.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Msg.hwnd), -1);
+        return true;
+      }
+    return false;
+  }
+  // The bar's items before the popup's, as for command numbers.
+  for (BOOL bar : {TRUE, FALSE})
+    for (TMenuLink* link : menus) {
+      if (link->IsBar != bar || *link->Window != root) continue;
+      if (TMenuItem* item = FindShortCutIn(*link->Count, *link->Items, key)) {
+        item->Click();
+        return true;
+      }
+    }
+  return false;
 }

@@ -12,6 +12,7 @@ struct TMainMenu {
   int Count = 0;
   TMenuItem** Items = nullptr;
   HMENU Handle = 0;
+  TMenuLink Link;
 
   TMainMenu();
   ~TMainMenu();
@@ -39,6 +40,7 @@ struct TPopupMenu {
   HMENU Handle = 0;
   // The owner that receives the chosen command; its owner writes it directly.
   HWND Window = 0;
+  TMenuLink Link;
 
   TPopupMenu();
   ~TPopupMenu();
@@ -59,3 +61,21 @@ struct TPopupMenu {
   void Popup(int X, int Y);
   TPopupMenu* Self() { return this; }
 };
+
+// The item a command number names in a form's menus: the first, the main
+// menu's before the popup menu's, whose entry sends that command. 0 names
+// none (every item without a number has it), nor does an entry that opens a
+// drop-down.
+TMenuItem* FindCommandItem(const TMainMenu& Main, const TPopupMenu& Popup, int Id);
+
+// The item of the entry at Position in the native menu Menu, when that entry
+// belongs to one of the two menus; null otherwise. Every framework menu
+// reports a choice this way (WM_MENUCOMMAND), which names the very entry
+// however many items share its number.
+TMenuItem* FindChosenItem(const TMainMenu& Main, const TPopupMenu& Popup, HMENU Menu, int Position);
+
+// For the message loops: a key that is the shortcut of an enabled item in the
+// menus of the active window clicks that item; the menu key and Shift+F10 ask
+// that window's focused control for its context menu (WM_CONTEXTMENU at -1,
+// -1). True when the message was used and must not be dispatched.
+bool TranslateShortCut(MSG& Msg);

@@ -4,7 +4,10 @@
 #include "menus/entries.h"
 
 #include <cstdint>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #if defined(__i386__) && defined(__GNUC__)
 #include <emmintrin.h>
 #endif
@@ -96,44 +99,127 @@ TMenuItem* FindIn(int Count, TMenuItem* const* Items, int Id) {
   return nullptr;
 }
 
-int NativeIndex(TEntries List, const TMenuItem* Item) {
-  int shown = 0;
-  for (int i = 0; i < Item->Position && i < *List.Count; ++i)
-    if ((*List.Items)[i]->Visible) ++shown;
+HMENU NewDropDown() {
+  HMENU menu = CreatePopupMenu();
+  MENUINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIM_STYLE;
+  info.dwStyle = MNS_NOTIFYBYPOS;
+  SetMenuInfo(menu, &info);
+  return menu;
+}
+
+HMENU NewBar() {
+  HMENU menu = CreateMenu();
+  MENUINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = MIM_STYLE;
+  info.dwStyle = MNS_NOTIFYBYPOS;
+  SetMenuInfo(menu, &info);
+  return menu;
+}
+
+bool PlaceOf(const TMenuItem* Item, TPlace* Place) {
+  if (TMenuItem* parent = Item->Parent)
+    *Place = TPlace{TEntries{&parent->Count, &parent->Items}, parent->SubMenu, nullptr};
+  else if (TMenuLink* menu = Item->OwnerLink)
+    *Place = TPlace{TEntries{menu->Count, menu->Items}, menu->Handle, menu};
+  else
+    return false;
+  return IndexIn(*Place->List.Count, *Place->List.Items, Item) >= 0;
+}
+
+// Native entries exist only for shown siblings, so an entry's native position
+// is the number of shown siblings before it.
+static int ShownBefore(const TPlace& Place, const TMenuItem* Item) {
+  int at = IndexIn(*Place.List.Count, *Place.List.Items, Item), shown = 0;
+  for (int i = 0; i < at; ++i)
+    if ((*Place.List.Items)[i]->Visible) ++shown;
   return shown;
 }
 
-void ShowIn(HMENU Container, TEntries List, TMenuItem* Item) {
-  MENUITEMINFOA info = Item->BuildItemInfo();
+static ULONG_PTR EntryData(HMENU Menu, int At) {
+  MENUITEMINFOA info = {};
+  info.cbSize = 44;
+  info.fMask = MIIM_DATA;
+  return GetMenuItemInfoA(Menu, At, TRUE, &info) ? info.dwItemData : 0;
+}
+
+int NativeAt(const TPlace& Place, const TMenuItem* Item) {
+  if (!Item->Visible) return -1;
+  const ULONG_PTR mine = reinterpret_cast<ULONG_PTR>(Item);
+  int guess = ShownBefore(Place, Item);
+  if (EntryData(Place.Container, guess) == mine) return guess;
+  // Someone else changed the native menu: look for the entry of this record.
+  for (int i = 0, n = GetMenuItemCount(Place.Container); i < n; ++i)
+    if (EntryData(Place.Container, i) == mine) return i;
+  return -1;
+}
+
+void ShowIn(const TPlace& Place, TMenuItem* Item) {
+  std::string text;
+  MENUITEMINFOA info = Item->BuildItemInfo(text);
   // The last entry needs no count of its shown siblings: it goes at the end.
-  bool last = Item->Position == *List.Count - 1;
-  InsertMenuItemA(Container, last ? UINT(-1) : UINT(NativeIndex(List, Item)), TRUE, &info);
+  bool last = (*Place.List.Items)[*Place.List.Count - 1] == Item;
+  InsertMenuItemA(Place.Container, last ? UINT(-1) : UINT(ShownBefore(Place, Item)), TRUE, &info);
   Item->Visible = 1;
 }
 
-void HideIn(HMENU Container, TEntries List, TMenuItem* Item) {
-  if (!Item->Visible) return;
-  RemoveMenu(Container, NativeIndex(List, Item), MF_BYPOSITION);
+void HideIn(const TPlace& Place, TMenuItem* Item) {
+  int at = NativeAt(Place, Item);
+  if (at >= 0) RemoveMenu(Place.Container, at, MF_BYPOSITION);
   Item->Visible = 0;
 }
 
-void AttachEntries(HMENU Menu, int* Count) {
-  MENUINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = MIM_MENUDATA;
-  info.dwMenuData = reinterpret_cast<ULONG_PTR>(Count);
-  SetMenuInfo(Menu, &info);
+void RedrawBar(const TPlace& Place) {
+  if (Place.Menu && Place.Menu->IsBar && *Place.Menu->Window) DrawMenuBar(*Place.Menu->Window);
 }
 
-bool EntriesOf(HMENU Menu, TEntries* List) {
-  MENUINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = MIM_MENUDATA;
-  if (!Menu || !GetMenuInfo(Menu, &info) || !info.dwMenuData) return false;
-  // Both menu records keep Items right after Count (checked where they are defined).
-  int* count = reinterpret_cast<int*>(info.dwMenuData);
-  *List = TEntries{count, reinterpret_cast<TMenuItem***>(count + 1)};
-  return true;
+void Refresh(const TMenuItem* Item) {
+  TPlace place;
+  int at = PlaceOf(Item, &place) ? NativeAt(place, Item) : -1;
+  if (at < 0) return;
+  std::string text;
+  MENUITEMINFOA info = Item->BuildItemInfo(text);
+  SetMenuItemInfoA(place.Container, at, TRUE, &info);
+  RedrawBar(place);
+}
+
+void Detach(TMenuItem* Item) {
+  TPlace place;
+  if (PlaceOf(Item, &place)) {
+    HideIn(place, Item);
+    RemoveAt(place.List, IndexIn(*place.List.Count, *place.List.Items, Item));
+    RedrawBar(place);
+  }
+  Item->Parent = nullptr;
+  Item->OwnerLink = nullptr;
+  Item->OwnerMenu = 0;
+}
+
+void PutAt(TPlace Place, TMenuItem* Parent, int Index, TMenuItem* Item) {
+  Detach(Item);
+  if (!InsertAt(Place.List, Index, Item)) return;
+  Item->Parent = Parent;
+  Item->OwnerLink = Place.Menu;
+  Item->OwnerMenu = Place.Menu ? Place.Menu->Handle : 0;
+  if (Place.Menu && Place.Menu->IsBar && !Item->SubMenu) Item->SubMenu = NewDropDown();
+  if (Parent && !Parent->SubMenu) {
+    // The parent's entry opens its drop-down at once, wherever it is.
+    Parent->SubMenu = Place.Container = NewDropDown();
+    Refresh(Parent);
+  }
+  ShowIn(Place, Item);
+  RedrawBar(Place);
+}
+
+void ReplaceAt(TPlace Place, TMenuItem* Parent, int Index, TMenuItem* Item) {
+  TMenuItem* old = (*Place.List.Items)[Index];
+  if (old == Item) return;
+  Detach(Item);  // from anywhere, this block too: the old entry's index may move
+  int at = IndexIn(*Place.List.Count, *Place.List.Items, old);
+  Detach(old);
+  PutAt(Place, Parent, at, Item);
 }
 
 void ReleaseEntries(HMENU Menu, TEntries List) {
@@ -145,109 +231,152 @@ void ReleaseEntries(HMENU Menu, TEntries List) {
 }  // namespace fwmenus
 
 using fwmenus::TEntries;
+using fwmenus::TPlace;
 
 namespace {
 
-TEntries SubItems(TMenuItem* P) { return TEntries{&P->Count, &P->Items}; }
-
-// The item's container and its sibling block, when the item is listed in one:
-// a Parent or OwnerMenu left behind by Remove doesn't count.
-bool PlaceOf(TMenuItem* Item, HMENU* Container, TEntries* Siblings) {
-  if (Item->Parent) {
-    *Siblings = SubItems(Item->Parent);
-    *Container = Item->Parent->SubMenu;
-  } else if (!fwmenus::EntriesOf(Item->OwnerMenu, Siblings)) {
-    return false;
-  } else {
-    *Container = Item->OwnerMenu;
-  }
-  return fwmenus::IndexIn(*Siblings->Count, *Siblings->Items, Item) >= 0;
+TPlace SubItemsOf(TMenuItem* P) {
+  return TPlace{TEntries{&P->Count, &P->Items}, P->SubMenu, nullptr};
 }
 
-// The native position of a shown entry, or -1 when it has none.
-int ShownAt(TMenuItem* Item, HMENU* Container, TEntries* Siblings) {
-  if (!Item->Visible || !PlaceOf(Item, Container, Siblings)) return -1;
-  return fwmenus::NativeIndex(*Siblings, Item);
+// Whether Item may go below P: not P itself nor one of P's ancestors.
+bool MayHold(const TMenuItem* P, const TMenuItem* Item) {
+  if (!Item) return false;
+  for (const TMenuItem* q = P; q; q = q->Parent)
+    if (q == Item) return false;
+  return true;
 }
 
-// Rewrites an existing entry. A radio mark is not part of the item's
-// information, so it is carried over rather than lost on a caption change.
-void Rewrite(HMENU Container, int At, const TMenuItem* Item) {
-  MENUITEMINFOA now = {};
-  now.cbSize = 44;
-  now.fMask = MIIM_TYPE | MIIM_STATE;
-  MENUITEMINFOA info = Item->BuildItemInfo();
-  if (GetMenuItemInfoA(Container, At, TRUE, &now) && (now.fType & MFT_RADIOCHECK) &&
-      !(info.fType & MFT_SEPARATOR)) {
-    info.fType |= MFT_RADIOCHECK;
-    info.fState = (info.fState & ~MFS_CHECKED) | (now.fState & MFS_CHECKED);
+struct TKeyName {
+  BYTE Key;
+  const char* Name;
+};
+
+// The first name of a key is the one shown; the others are also read.
+const TKeyName kKeyNames[] = {
+    {VK_BACK, "BkSp"},     {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},       {VK_RETURN, "Enter"},
+    {VK_ESCAPE, "Esc"},    {VK_ESCAPE, "Escape"},  {VK_SPACE, "Space"},   {VK_PRIOR, "PgUp"},
+    {VK_NEXT, "PgDn"},     {VK_END, "End"},        {VK_HOME, "Home"},     {VK_LEFT, "Left"},
+    {VK_UP, "Up"},         {VK_RIGHT, "Right"},    {VK_DOWN, "Down"},     {VK_INSERT, "Ins"},
+    {VK_INSERT, "Insert"}, {VK_DELETE, "Del"},     {VK_DELETE, "Delete"},
+};
+
+bool SameText(const std::string& a, const char* b) {
+  size_t n = strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (toupper(static_cast<unsigned char>(a[i])) != toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string Trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+BYTE KeyFromName(const std::string& name) {
+  if (name.size() == 1) {
+    char c = static_cast<char>(toupper(static_cast<unsigned char>(name[0])));
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<BYTE>(c);
+    return 0;
   }
-  SetMenuItemInfoA(Container, At, TRUE, &info);
+  if (name.size() <= 3 && (name[0] == 'F' || name[0] == 'f')) {
+    int n = atoi(name.c_str() + 1);
+    bool digits = name.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (digits && n >= 1 && n <= 24) return static_cast<BYTE>(VK_F1 + n - 1);
+    return 0;
+  }
+  for (const TKeyName& k : kKeyNames)
+    if (SameText(name, k.Name)) return k.Key;
+  return 0;
 }
 
 }  // namespace
 
+TShortCut TextToShortCut(const std::string& Text) {
+  TShortCut mods = 0;
+  size_t from = 0;
+  for (;;) {
+    size_t plus = Text.find('+', from);
+    std::string part = Trimmed(Text.substr(from, plus == std::string::npos ? plus : plus - from));
+    if (plus == std::string::npos) {
+      BYTE key = KeyFromName(part);
+      return key ? TShortCut(mods | key) : 0;
+    }
+    TShortCut mod = SameText(part, "Ctrl")    ? scCtrl
+                    : SameText(part, "Shift") ? scShift
+                    : SameText(part, "Alt")   ? scAlt
+                                              : 0;
+    if (!mod || (mods & mod)) return 0;
+    mods |= mod;
+    from = plus + 1;
+  }
+}
+
+std::string ShortCutToText(TShortCut Value) {
+  BYTE key = LOBYTE(Value);
+  std::string name;
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+    name = std::string(1, char(key));
+  else if (key >= VK_F1 && key <= VK_F24)
+    name = "F" + std::to_string(key - VK_F1 + 1);
+  else
+    for (const TKeyName& k : kKeyNames)
+      if (k.Key == key) {
+        name = k.Name;
+        break;
+      }
+  if (name.empty()) return std::string();
+  return std::string(Value & scCtrl ? "Ctrl+" : "") + (Value & scShift ? "Shift+" : "") +
+         (Value & scAlt ? "Alt+" : "") + name;
+}
+
 TMenuItem::~TMenuItem() {
   // Leave no address of this record behind in a parent, a menu or a child.
-  HMENU container;
-  TEntries siblings{};
-  if (PlaceOf(this, &container, &siblings)) {
-    fwmenus::HideIn(container, siblings, this);
-    fwmenus::RemoveAt(siblings, fwmenus::IndexIn(*siblings.Count, *siblings.Items, this));
-  }
-  for (int i = 0; i < Count; ++i)
-    if (Items[i]->Parent == this) Items[i]->Parent = nullptr;
+  fwmenus::Detach(this);
+  for (int i = 0; i < Count; ++i) Items[i]->Parent = nullptr;
   if (SubMenu) {
-    fwmenus::ReleaseEntries(SubMenu, SubItems(this));
+    fwmenus::ReleaseEntries(SubMenu, TEntries{&Count, &Items});
     DestroyMenu(SubMenu);
   }
   fwmenus::FreeBlock(Items);
 }
 
-MENUITEMINFOA TMenuItem::BuildItemInfo() const {
+MENUITEMINFOA TMenuItem::BuildItemInfo(std::string& Text) const {
   MENUITEMINFOA info = {};
   // The layout that ends with cch: it has no hbmpItem, which these entries don't use.
   info.cbSize = 44;
   info.fMask = MIIM_STATE | MIIM_TYPE | MIIM_DATA | (SubMenu ? MIIM_SUBMENU : MIIM_ID);
-  info.fType = Caption == "-" ? MFT_SEPARATOR : MFT_STRING;
-  info.fState = (Enabled ? 0 : MFS_GRAYED) | (Checked ? MFS_CHECKED : 0);
+  bool radio = RadioItem || RadioChecked;
+  info.fType = Caption == "-" ? MFT_SEPARATOR : radio ? MFT_RADIOCHECK : MFT_STRING;
+  info.fState = (Enabled ? 0 : MFS_GRAYED) | (Checked || RadioChecked ? MFS_CHECKED : 0);
   info.wID = SubMenu ? static_cast<UINT>(-1) : static_cast<UINT>(CommandId);
   info.hSubMenu = SubMenu;
   info.dwItemData = reinterpret_cast<ULONG_PTR>(this);
-  info.dwTypeData = Caption.empty() ? nullptr : const_cast<char*>(Caption.c_str());
-  info.cch = static_cast<UINT>(Caption.size());
+  // The system shows what follows a tab right-aligned in its own column.
+  Text = Caption;
+  std::string keys = ShortCutToText(ShortCut);
+  if (!keys.empty() && info.fType != MFT_SEPARATOR) Text += "\t" + keys;
+  info.dwTypeData = Text.empty() ? nullptr : const_cast<char*>(Text.c_str());
+  info.cch = static_cast<UINT>(Text.size());
   return info;
 }
 
 void TMenuItem::Add(TMenuItem* Item) {
-  if (!Item || IndexOf(Item) != -1) return;
-  if (!fwmenus::InsertAt(SubItems(this), Count, Item)) return;
-  Item->Parent = this;
-  if (!SubMenu) {
-    SubMenu = CreatePopupMenu();
-    HMENU container;
-    TEntries siblings{};
-    int at = ShownAt(this, &container, &siblings);
-    // Only an entry inside another item's drop-down becomes a drop-down at
-    // once; a top-level entry keeps the native form it was added with.
-    if (at >= 0 && Parent) Rewrite(container, at, this);
-  }
-  fwmenus::ShowIn(SubMenu, SubItems(this), Item);
+  if (!MayHold(this, Item) || IndexOf(Item) != -1) return;
+  fwmenus::PutAt(SubItemsOf(this), this, Count, Item);
 }
 
 void TMenuItem::Insert(int Index, TMenuItem* Item) {
-  if (!Item || IndexOf(Item) != -1 || Index < 0 || Index >= Count) return;
-  if (!fwmenus::InsertAt(SubItems(this), Index, Item)) return;
-  Item->Parent = this;
-  fwmenus::ShowIn(SubMenu, SubItems(this), Item);
+  if (!MayHold(this, Item) || IndexOf(Item) != -1 || Index < 0 || Index >= Count) return;
+  fwmenus::PutAt(SubItemsOf(this), this, Index, Item);
 }
 
 void TMenuItem::Remove(TMenuItem* Item) {
-  int at = IndexOf(Item);
-  if (at < 0) return;
-  // The native entry goes too, so the renumbered positions still match it.
-  fwmenus::HideIn(SubMenu, SubItems(this), Item);
-  fwmenus::RemoveAt(SubItems(this), at);
+  // The native entry goes too, and the item is free again: a Parent left
+  // behind would outlive the parent.
+  if (IndexOf(Item) >= 0) fwmenus::Detach(Item);
 }
 
 int TMenuItem::IndexOf(const TMenuItem* Item) const { return fwmenus::IndexIn(Count, Items, Item); }
@@ -259,61 +388,69 @@ TMenuItem* TMenuItem::GetItem(int Index) const {
 }
 
 void TMenuItem::SetItem(int Index, TMenuItem* Value) {
-  if (Index >= 0 && Index < Count) Items[Index] = Value;
+  if (Index >= 0 && Index < Count && MayHold(this, Value))
+    fwmenus::ReplaceAt(SubItemsOf(this), this, Index, Value);
+}
+
+void TMenuItem::SetParent(TMenuItem* Value) {
+  if (Value)
+    Value->Add(this);
+  else
+    fwmenus::Detach(this);
 }
 
 void TMenuItem::SetCaption(const std::string& Value) {
   Caption = Value;
-  HMENU container;
-  TEntries siblings{};
-  int at = ShownAt(this, &container, &siblings);
-  if (at >= 0) Rewrite(container, at, this);
+  fwmenus::Refresh(this);
+}
+
+void TMenuItem::SetShortCut(TShortCut Value) {
+  ShortCut = Value;
+  fwmenus::Refresh(this);
 }
 
 // Showing and hiding act only on a real change of the shown state, and only
 // for an item that is listed in a container; a free item stays hidden.
 void TMenuItem::SetVisible(BOOL Value) {
-  HMENU container;
-  TEntries siblings{};
-  if (!PlaceOf(this, &container, &siblings) || !Value == !Visible) return;
+  TPlace place;
+  if (!fwmenus::PlaceOf(this, &place) || !Value == !Visible) return;
   if (Value)
-    fwmenus::ShowIn(container, siblings, this);
+    fwmenus::ShowIn(place, this);
   else
-    fwmenus::HideIn(container, siblings, this);
+    fwmenus::HideIn(place, this);
+  fwmenus::RedrawBar(place);
 }
 
+// Each entry is rewritten whole from its record (by position: by command
+// would reach the first entry with the same identifier, and every unset
+// identifier is 0), so the native state never drifts from the fields.
 void TMenuItem::SetEnabled(BOOL Value) {
   Enabled = Value;
-  HMENU container;
-  TEntries siblings{};
-  // By position: by command would reach the first entry with the same
-  // identifier, and every unset identifier is 0.
-  int at = ShownAt(this, &container, &siblings);
-  if (at >= 0) EnableMenuItem(container, at, MF_BYPOSITION | (Value ? MF_ENABLED : MF_GRAYED));
+  fwmenus::Refresh(this);
 }
 
 void TMenuItem::SetChecked(BOOL Value) {
   Checked = Value;
-  HMENU container;
-  TEntries siblings{};
-  if (!Parent) return;  // a top-level entry keeps its native mark
-  int at = ShownAt(this, &container, &siblings);
-  if (at >= 0) CheckMenuItem(container, at, MF_BYPOSITION | (Value ? MF_CHECKED : MF_UNCHECKED));
+  fwmenus::Refresh(this);
 }
 
+void TMenuItem::SetRadioItem(BOOL Value) {
+  RadioItem = Value;
+  fwmenus::Refresh(this);
+}
+
+// The siblings form one group: marking this entry takes the mark from the
+// others, records and entries both.
 void TMenuItem::SetRadioChecked(BOOL Value) {
   RadioChecked = Value;
-  HMENU container;
-  TEntries siblings{};
-  if (!Parent) return;
-  int at = ShownAt(this, &container, &siblings);
-  if (at < 0) return;
-  if (Value) {
-    // All shown sub-items of the parent form one group.
-    CheckMenuRadioItem(container, 0, GetMenuItemCount(container) - 1, at, MF_BYPOSITION);
-  } else {
-    // Clearing takes this entry's radio mark away; its own check mark stays.
-    MENUITEMINFOA info = BuildItemInfo();
-    SetMenuItemInfoA(container, at, TRUE, &info);
-  }
+  TPlace place;
+  if (Value && fwmenus::PlaceOf(this, &place))
+    for (int i = 0; i < *place.List.Count; ++i) {
+      TMenuItem* other = (*place.List.Items)[i];
+      if (other != this && other->RadioChecked) {
+        other->RadioChecked = 0;
+        fwmenus::Refresh(other);
+      }
+    }
+  fwmenus::Refresh(this);
 }

@@ -9,6 +9,34 @@
 
 #include <string>
 
+struct TMenuItem;
+
+// A key with its modifiers, as the menus show and translate it: the virtual
+// key in the low byte, scShift, scCtrl and scAlt above it; 0 is none.
+typedef WORD TShortCut;
+enum : TShortCut { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000 };
+
+// "Ctrl+S", "Ctrl+Shift+F5", "Del", "Alt+F4", case aside; 0 for a text that
+// names no key (or names a modifier twice).
+TShortCut TextToShortCut(const std::string& Text);
+// The text an entry shows after its caption: "Ctrl+Shift+F5"; empty for 0.
+std::string ShortCutToText(TShortCut Value);
+
+// What a top-level entry knows of the main or popup menu that lists it. The
+// menu fills it in from its own fields and clears its entries' links when it
+// goes, so an entry never depends on the native menu to find its record.
+struct TMenuLink {
+  int* Count;
+  TMenuItem*** Items;
+  HMENU Handle;
+  HWND* Window;  // the bar's window, or the popup's owner
+  BOOL IsBar;
+};
+
+// An item has at most one container. Adding it to another item or menu moves
+// it there (it leaves the old one first), as a control's Parent does; adding
+// it below itself is refused. The Item setter puts an item in place of
+// another one in the same way, so records and native entries never disagree.
 struct TMenuItem {
   TMenuItem* Parent = nullptr;
   std::string Caption;
@@ -25,6 +53,11 @@ struct TMenuItem {
   HMENU SubMenu = 0;
   int CommandId = 0;
   void (*OnClick)(TMenuItem* Sender) = nullptr;
+  TShortCut ShortCut = 0;
+  // The check mark is drawn as a dot (RadioChecked entries always have one).
+  BOOL RadioItem = 0;
+  // The menu that lists this item as a top-level entry; null otherwise.
+  TMenuLink* OwnerLink = nullptr;
 
   TMenuItem() = default;
   ~TMenuItem();
@@ -46,10 +79,15 @@ struct TMenuItem {
   void SetEnabled(BOOL Value);
   BOOL GetChecked() const { return Checked; }
   void SetChecked(BOOL Value);
+  BOOL GetRadioItem() const { return RadioItem; }
+  void SetRadioItem(BOOL Value);
   BOOL GetRadioChecked() const { return RadioChecked; }
   void SetRadioChecked(BOOL Value);
+  TShortCut GetShortCut() const { return ShortCut; }
+  void SetShortCut(TShortCut Value);
   TMenuItem* GetParent() const { return Parent; }
-  void SetParent(TMenuItem* Value) { Parent = Value; }
+  // Moves the item under Value (as Value->Add does), or out of its container for null.
+  void SetParent(TMenuItem* Value);
   int GetPosition() const { return Position; }
   void SetPosition(int Value) { Position = Value; }
   int GetCount() const { return Count; }
@@ -57,8 +95,13 @@ struct TMenuItem {
   TMenuItem* GetItem(int Index) const;
   void SetItem(int Index, TMenuItem* Value);
   TMenuItem* Self() { return this; }
+  // Does what choosing the entry does: fires OnClick when it is set.
+  void Click() {
+    if (OnClick) OnClick(this);
+  }
 
   // The native description of this entry, as every insertion and update
-  // writes it. Caption must outlive the result (dwTypeData points into it).
-  MENUITEMINFOA BuildItemInfo() const;
+  // writes it; Text receives the shown text (the caption, then a tab and the
+  // shortcut) and must outlive the result (dwTypeData points into it).
+  MENUITEMINFOA BuildItemInfo(std::string& Text) const;
 };

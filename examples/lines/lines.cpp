@@ -53,9 +53,11 @@ void Lines::Create(const std::string& fileName, const std::string& outputName) {
   FileName = fileName;
   OutputName = outputName.empty() ? fileName : outputName;
   Item(SaveItem, "&Save", CmdSaveLines, OnSave);
+  SaveItem.SetShortCut(TextToShortCut("Ctrl+S"));
   Item(ReloadItem, "&Reload", CmdReload, OnReload);
   FileSeparator.SetCaption("-");
   Item(QuitItem, "E&xit", CmdQuit, OnQuit);
+  QuitItem.SetShortCut(TextToShortCut("Alt+F4"));
   FileMenu.SetCaption("&File");
   for (TMenuItem* i : {&SaveItem, &ReloadItem, &FileSeparator, &QuitItem}) FileMenu.Add(i);
   Item(SortItem, "&Sort", CmdSort, OnSort);

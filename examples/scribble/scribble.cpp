@@ -63,12 +63,11 @@ void Item(TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*
   item.OnClick = click;
 }
 
-// The colour and width entries of one menu; both menus get the same ids.
-void PenEntries(TMenuItem* colours, TMenuItem* widths, bool clickable) {
-  for (int i = 0; i < kColourCount; ++i)
-    Item(colours[i], kColourNames[i], CmdColour + i, clickable ? OnColour : nullptr);
-  for (int i = 0; i < kWidthCount; ++i)
-    Item(widths[i], kWidthNames[i], CmdWidth + i, clickable ? OnWidth : nullptr);
+// The colour and width entries of one menu; both menus get the same ids, so
+// each slot reads its choice from the id alone.
+void PenEntries(TMenuItem* colours, TMenuItem* widths) {
+  for (int i = 0; i < kColourCount; ++i) Item(colours[i], kColourNames[i], CmdColour + i, OnColour);
+  for (int i = 0; i < kWidthCount; ++i) Item(widths[i], kWidthNames[i], CmdWidth + i, OnWidth);
 }
 
 }  // namespace
@@ -94,12 +93,14 @@ Scribble::~Scribble() {
 void Scribble::Create() {
   Item(ClearItem, "&Clear", CmdClear, OnClear);
   Item(SaveItem, "&Save as BMP", CmdSave, OnSave);
+  SaveItem.SetShortCut(TextToShortCut("Ctrl+S"));
   FileSeparator.SetCaption("-");
   Item(ExitItem, "E&xit", CmdExit, OnExit);
+  ExitItem.SetShortCut(TextToShortCut("Alt+F4"));
   FileMenu.SetCaption("&File");
   for (TMenuItem* i : {&ClearItem, &SaveItem, &FileSeparator, &ExitItem}) FileMenu.Add(i);
 
-  PenEntries(ColourItems, WidthItems, true);
+  PenEntries(ColourItems, WidthItems);
   PenSeparator.SetCaption("-");
   PenMenu.SetCaption("&Pen");
   for (TMenuItem& i : ColourItems) PenMenu.Add(&i);
@@ -110,8 +111,7 @@ void Scribble::Create() {
   HelpMenu.SetCaption("&Help");
   HelpMenu.Add(&AboutItem);
 
-  // The context menu's own slots never run (see the header): the bar's twins do.
-  PenEntries(PopupColours, PopupWidths, false);
+  PenEntries(PopupColours, PopupWidths);
   PopupSeparator.SetCaption("-");
   for (TMenuItem& i : PopupColours) Form.PopupMenu.Add(&i);
   Form.PopupMenu.Add(&PopupSeparator);
@@ -140,10 +140,14 @@ void Scribble::ChoosePen(int colour, int width) {
   g_width = width;
   Form.Canvas.Pen.SetColor(kPenColours[colour]);
   Form.Canvas.Pen.SetWidth(kPenWidths[width]);
-  // Top-level entries of a context menu keep no check mark: the menu bar's
-  // drop-down shows the choice.
-  for (int i = 0; i < kColourCount; ++i) ColourItems[i].SetChecked(i == colour);
-  for (int i = 0; i < kWidthCount; ++i) WidthItems[i].SetChecked(i == width);
+  for (int i = 0; i < kColourCount; ++i) {
+    ColourItems[i].SetChecked(i == colour);
+    PopupColours[i].SetChecked(i == colour);
+  }
+  for (int i = 0; i < kWidthCount; ++i) {
+    WidthItems[i].SetChecked(i == width);
+    PopupWidths[i].SetChecked(i == width);
+  }
 }
 
 void Scribble::Clear() {

@@ -36,9 +36,7 @@ struct Scribble {
   TMenuItem FileMenu, ClearItem, SaveItem, FileSeparator, ExitItem;
   TMenuItem PenMenu, PenSeparator, ColourItems[kColourCount], WidthItems[kWidthCount];
   TMenuItem HelpMenu, AboutItem;
-  // The context menu's entries. Its commands reach the form as menu commands
-  // that only the menu bar's items answer, so each one carries the id of its
-  // twin in the Pen menu.
+  // The context menu's entries, twins of the Pen menu's.
   TMenuItem PopupColours[kColourCount], PopupSeparator, PopupWidths[kWidthCount];
 
   std::vector<TStroke> Strokes;

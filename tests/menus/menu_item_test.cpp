@@ -134,7 +134,7 @@ TEST_F(ThreeSubItems, InsertRules) {
 TEST_F(ThreeSubItems, RemoveTakesTheNativeEntryOut) {
   p.Remove(&b);
   EXPECT_EQ(Records(p.Items, p.Count), (std::vector<const TMenuItem*>{&a, &c}));
-  EXPECT_EQ(b.Parent, &p);
+  EXPECT_EQ(b.Parent, nullptr);  // free again: a parent kept would outlive its record
   EXPECT_EQ(b.Visible, 0);
   ExpectInStep();
   // Later by-position updates reach the right entries.
@@ -199,11 +199,15 @@ TEST(MenuItem, ItemAccessors) {
   EXPECT_EQ(p.GetItem(0), &a);
   EXPECT_EQ(p.GetItem(1), nullptr);
   EXPECT_EQ(p.GetItem(-1), nullptr);
-  p.SetItem(1, &b);
-  p.SetItem(0, &b);
+  p.SetItem(1, &b);  // outside
+  p.SetItem(0, nullptr);
+  EXPECT_EQ(p.GetItem(0), &a);
+  p.SetItem(0, &b);  // b takes a's place, entry and all; a is free
   EXPECT_EQ(p.GetItem(0), &b);
-  EXPECT_EQ(b.Parent, nullptr);  // no fields touched
+  EXPECT_EQ(b.Parent, &p);
+  EXPECT_EQ(a.Parent, nullptr);
   EXPECT_EQ(p.Count, 1);
+  EXPECT_EQ(NativeItems(p.SubMenu), (std::vector<const TMenuItem*>{&b}));
 }
 
 TEST_F(ThreeSubItems, EnabledAndCheckedTreatAnyNonZeroAsTrue) {
@@ -236,18 +240,18 @@ TEST_F(ThreeSubItems, EnabledReachesOnlyItsOwnEntry) {
   EXPECT_TRUE(GetMenuState(p.SubMenu, 2, MF_BYPOSITION) & MF_CHECKED);
 }
 
-TEST(MenuItem, TopLevelEntryOnlyStoresMarks) {
+// A popup menu's top-level entries show their marks like any other entry.
+TEST(MenuItem, TopLevelPopupEntryShowsItsMarks) {
   TPopupMenu menu;
   TMenuItem top, second;
   menu.Add(&top), menu.Add(&second);
   top.SetChecked(1);
-  top.SetRadioChecked(1);
-  EXPECT_EQ(top.GetChecked(), 1);
-  EXPECT_EQ(top.GetRadioChecked(), 1);
   NativeEntry e = ReadEntry(menu.Handle, 0);
-  EXPECT_FALSE(e.state & MFS_CHECKED);
+  EXPECT_TRUE(e.state & MFS_CHECKED);
   EXPECT_FALSE(e.type & MFT_RADIOCHECK);
-  // Enabled does reach a top-level entry.
+  second.SetRadioChecked(1);
+  e = ReadEntry(menu.Handle, 1);
+  EXPECT_TRUE((e.type & MFT_RADIOCHECK) && (e.state & MFS_CHECKED));
   second.SetEnabled(0);
   EXPECT_TRUE(GetMenuState(menu.Handle, 1, MF_BYPOSITION) & MF_GRAYED);
 }
@@ -262,7 +266,7 @@ TEST_F(ThreeSubItems, RadioMarks) {
   c.SetRadioChecked(1);
   EXPECT_FALSE(radio(1));
   EXPECT_TRUE(radio(2));
-  EXPECT_EQ(b.RadioChecked, 1);  // the others' flags stay
+  EXPECT_EQ(b.RadioChecked, 0);  // the record follows its entry
   // A caption change keeps the mark.
   c.SetCaption("C2");
   EXPECT_TRUE(radio(2));

@@ -27,6 +27,14 @@ std::vector<WPARAM> Commands(HWND w) {
   return commands;
 }
 
+// The choices the window got from framework menus (WM_MENUCOMMAND).
+std::vector<std::pair<WPARAM, LPARAM>> Chosen(HWND w) {
+  std::vector<std::pair<WPARAM, LPARAM>> chosen;
+  for (const fwtest::LoggedMessage& m : fwtest::Log())
+    if (m.window == w && m.message == WM_MENUCOMMAND) chosen.push_back({m.wParam, m.lParam});
+  return chosen;
+}
+
 template <typename Menu>
 struct MenuTest : ::testing::Test {
   Menu menu;
@@ -78,10 +86,10 @@ TYPED_TEST(MenuTest, AddInsertRemoveKeepRecordsAndNativeInStep) {
   b.SetCaption("B");
   EXPECT_EQ(ReadEntry(m.Handle, 1).text, "B");
 
-  m.SetItem(0, &a);
-  EXPECT_EQ(m.GetItem(0), &a);
-  EXPECT_EQ(a.Position, 1);  // the item's fields stay as they were
-  m.SetItem(0, &c);
+  m.SetItem(0, &a);  // a takes c's place; c leaves
+  EXPECT_EQ(Records(m.Items, m.Count), (std::vector<const TMenuItem*>{&a, &b}));
+  EXPECT_EQ(c.OwnerMenu, nullptr);
+  this->ExpectInStep();
 }
 
 // Entries are looked up sixteen at a time; menus around and across that
@@ -97,12 +105,13 @@ TYPED_TEST(MenuTest, IndexOfFindsEveryEntryOfALongMenu) {
     for (int i = 0; i < count; ++i) EXPECT_EQ(menu.IndexOf(&items[i]), i) << count;
     TMenuItem stranger;
     EXPECT_EQ(menu.IndexOf(&stranger), -1) << count;
+    if (count == 1) continue;
+    // The first entry takes the last one's place: everything moves down.
     menu.SetItem(count - 1, &items[0]);
-    EXPECT_EQ(menu.IndexOf(&items[0]), 0) << count;
-    menu.SetItem(0, &items[count - 1]);
-    EXPECT_EQ(menu.IndexOf(&items[0]), count - 1) << count;
-    menu.SetItem(0, &items[0]);
-    menu.SetItem(count - 1, &items[count - 1]);
+    ASSERT_EQ(menu.Count, count - 1);
+    EXPECT_EQ(menu.IndexOf(&items[0]), count - 2) << count;
+    EXPECT_EQ(menu.IndexOf(&items[count - 1]), -1) << count;
+    for (int i = 1; i < count - 1; ++i) EXPECT_EQ(menu.IndexOf(&items[i]), i - 1) << count;
   }
 }
 
@@ -179,15 +188,16 @@ TEST(MainMenu, AttachingShowsTheBar) {
   DestroyWindow(w);
 }
 
-TEST(PopupMenu, EntriesKeepTheFormTheyWereAddedWith) {
+TEST(PopupMenu, EntryOpensItsSubItemsWhenEverTheyCame) {
   TPopupMenu menu;
   TMenuItem before, after, leaf1, leaf2;
   before.Add(&leaf1);
   menu.Add(&before), menu.Add(&after);
+  EXPECT_EQ(GetSubMenu(menu.Handle, 1), nullptr);
   after.Add(&leaf2);
   EXPECT_EQ(GetSubMenu(menu.Handle, 0), before.SubMenu);
-  EXPECT_EQ(GetSubMenu(menu.Handle, 1), nullptr);
-  EXPECT_NE(after.SubMenu, nullptr);
+  ASSERT_NE(after.SubMenu, nullptr);
+  EXPECT_EQ(GetSubMenu(menu.Handle, 1), after.SubMenu);
 }
 
 // Ends the menu loop from inside it: a thread timer runs in the loop.
@@ -236,15 +246,17 @@ TEST(PopupMenu, ChosenEntrySendsItsCommandToTheOwner) {
   fwtest::Log().clear();
   LoopDriver::Run(menu, {VK_DOWN, VK_DOWN, VK_RETURN});
   EXPECT_TRUE(LoopDriver::sawMenu);
-  std::vector<WPARAM> commands = Commands(w);
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(LOWORD(commands[0]), 102);
-  EXPECT_EQ(HIWORD(commands[0]), 0);
+  // The choice names its entry: position 1 of the popup menu.
+  std::vector<std::pair<WPARAM, LPARAM>> chosen = Chosen(w);
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0].first, 1u);
+  EXPECT_EQ(chosen[0].second, reinterpret_cast<LPARAM>(menu.Handle));
+  EXPECT_TRUE(Commands(w).empty());
 
   fwtest::Log().clear();
   LoopDriver::Run(menu, {});  // closed without a choice
   EXPECT_TRUE(LoopDriver::sawMenu);
-  EXPECT_TRUE(Commands(w).empty());
+  EXPECT_TRUE(Chosen(w).empty());
   DestroyWindow(w);
 }
 
