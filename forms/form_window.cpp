@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/text.h"
+#include "controls/button.h"
 #include "graphics/color.h"
 
 namespace {
@@ -254,6 +255,16 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
   WORD id = LOWORD(m.WParam), code = HIWORD(m.WParam);
   HWND from = reinterpret_cast<HWND>(m.LParam);
   if (!from) {
+    // The dialog manager's Enter and Esc (IDOK, IDCANCEL, or the id that
+    // DM_GETDEFID gave when the button is not a direct child) click the
+    // default or cancel button.
+    if (code == BN_CLICKED) {
+      TButton* button = id == IDCANCEL ? FindCancelButton(f) : FindDefaultButton(f);
+      if (button && (id == IDOK || id == IDCANCEL || id == button->ControlId)) {
+        button->Click();
+        return;
+      }
+    }
     if (code == 0) {
       if (id < 0xFFFF) {
         TMenuItem* item = f->MainMenu.FindItem(id);
@@ -268,7 +279,9 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
   }
   if (code == BN_CLICKED && f->Modal) {
     TControl* control = IsChild(m.Window, from) ? ControlFromWindow(from) : nullptr;
-    if (control && EqualsIgnoringCase(control->BaseClassName, "BUTTON")) {
+    // A button without a result (a check box, an Apply button) leaves the
+    // form open.
+    if (control && EqualsIgnoringCase(control->BaseClassName, "BUTTON") && ModalResultOf(from)) {
       f->ModalResult = ModalResultOf(from);
       SendMessageA(f->Handle, WM_CLOSE, 0, 0);
     }
@@ -352,6 +365,19 @@ void OnKeyMessage(TForm* f, MessageRecord& m) {
   f->DefaultHandler(m);
 }
 
+// Focus moves as in a dialog: to the given control (lParam true), or to the
+// next or previous tab stop after the focused one.
+void OnNextDialogControl(TForm* f, MessageRecord& m) {
+  HWND target = reinterpret_cast<HWND>(m.WParam);
+  if (!LOWORD(m.LParam)) target = GetNextDlgTabItem(f->Handle, GetFocus(), m.WParam != 0);
+  if (target && IsChild(f->Handle, target)) SetFocus(target);
+}
+
+LRESULT DefaultButtonId(TForm* f) {
+  TButton* button = FindDefaultButton(f);
+  return button ? MAKELRESULT(button->ControlId, DC_HASDEFID) : 0;
+}
+
 void OnCancelModeMessage(MessageRecord& m, TForm* f) {
   if (GetCapture() != m.Window) return;
   ReleaseCapture();
@@ -379,6 +405,7 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_NCDESTROY:
       // The handle may be given to another window later: forget the link.
       Links().erase(m.Window);
+      if (Font.OwnerWindow == m.Window) Font.OwnerWindow = nullptr;
       DefaultHandler(m);
       break;
     case WM_SIZE:
@@ -448,6 +475,18 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_KEYUP:
     case WM_CHAR:
       OnKeyMessage(this, m);
+      break;
+    case WM_GETFONT:
+      m.Result = reinterpret_cast<LRESULT>(Font.Handle);
+      break;
+    case WM_SETFONT:
+      PassFontToChildren(this, m.WParam, m.LParam);
+      break;
+    case DM_GETDEFID:
+      m.Result = DefaultButtonId(this);
+      break;
+    case WM_NEXTDLGCTL:
+      OnNextDialogControl(this, m);
       break;
     case WM_TIMER:
       Fire(OnTimer, this, m.WParam, m.LParam);
