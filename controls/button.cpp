@@ -73,6 +73,10 @@ LRESULT CALLBACK RadioButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CheckProc<TRadioButton>(RadioButtonClass, h, m, w, l);
 }
 
+void ClickWindow(HWND h) {
+  if (h) SendMessageA(h, BM_CLICK, 0, 0);
+}
+
 BOOL IsChecked(HWND h) { return h && SendMessageA(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void Check(HWND h, BOOL value) {
@@ -119,9 +123,7 @@ void TButton::SetModalResult(int value) {
   ApplyModalResult(this);
 }
 
-void TButton::Click() {
-  if (Handle) SendMessageA(Handle, BM_CLICK, 0, 0);
-}
+void TButton::Click() { ClickWindow(Handle); }
 
 TCheckBox::TCheckBox(TControl* parent, const std::string& caption, int left, int top, int width,
                      int height)
@@ -136,6 +138,8 @@ TCheckBox::~TCheckBox() { CheckBoxClass.Release(this); }
 BOOL TCheckBox::GetChecked() { return IsChecked(Handle); }
 
 void TCheckBox::SetChecked(BOOL value) { Check(Handle, value); }
+
+void TCheckBox::Click() { ClickWindow(Handle); }
 
 TRadioButton::TRadioButton(TControl* parent, const std::string& caption, int left, int top,
                            int width, int height)
@@ -156,6 +160,8 @@ void TRadioButton::SetChecked(BOOL value) {
       if (sibling != this && RadioButtonClass.Records.count(sibling)) Check(sibling->Handle, FALSE);
   Check(Handle, value);
 }
+
+void TRadioButton::Click() { ClickWindow(Handle); }
 
 TButton* FindDefaultButton(TControl* root) {
   return FindButton(root, [](TButton* b) { return b->Default != 0; });

@@ -64,6 +64,7 @@ struct TCheckBox : TControl {
   // Kept in the native button only; without a window it reads false.
   BOOL GetChecked();
   void SetChecked(BOOL value);
+  void Click();  // as the user's click: toggles, then OnClick
 };
 
 // A radio button: the radio buttons of one parent are one group, so checking
@@ -81,6 +82,7 @@ struct TRadioButton : TControl {
 
   BOOL GetChecked();
   void SetChecked(BOOL value);
+  void Click();
 };
 
 // The enabled, visible button inside the control's tree (the control

@@ -277,16 +277,20 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
     }
     return;
   }
+  bool ends_modal = false;
   if (code == BN_CLICKED && f->Modal) {
     TControl* control = IsChild(m.Window, from) ? ControlFromWindow(from) : nullptr;
     // A button without a result (a check box, an Apply button) leaves the
     // form open.
-    if (control && EqualsIgnoringCase(control->BaseClassName, "BUTTON") && ModalResultOf(from)) {
-      f->ModalResult = ModalResultOf(from);
-      SendMessageA(f->Handle, WM_CLOSE, 0, 0);
-    }
+    ends_modal =
+        control && EqualsIgnoringCase(control->BaseClassName, "BUTTON") && ModalResultOf(from);
   }
+  // The button hears of its click first: closing destroys its window.
   m.Result = Reflect(m, from, FM_COMMAND, code, id);
+  if (ends_modal && IsLivingForm(f) && f->Modal && IsWindow(from)) {
+    f->ModalResult = ModalResultOf(from);
+    SendMessageA(f->Handle, WM_CLOSE, 0, 0);
+  }
 }
 
 void OnScrollMessage(TForm* f, MessageRecord& m, UINT reflected) {
@@ -373,9 +377,12 @@ void OnNextDialogControl(TForm* f, MessageRecord& m) {
   if (target && IsChild(f->Handle, target)) SetFocus(target);
 }
 
+// The dialog manager looks the answer up by identifier: a default button that
+// it would not find so goes unnamed, and its Enter comes as IDOK instead.
 LRESULT DefaultButtonId(TForm* f) {
   TButton* button = FindDefaultButton(f);
-  return button ? MAKELRESULT(button->ControlId, DC_HASDEFID) : 0;
+  if (!button || GetDlgItem(f->Handle, button->ControlId) != button->Handle) return 0;
+  return MAKELRESULT(button->ControlId, DC_HASDEFID);
 }
 
 void OnCancelModeMessage(MessageRecord& m, TForm* f) {
