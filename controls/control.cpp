@@ -63,10 +63,12 @@ TControl::TControl(const std::string& className, const std::string& baseClassNam
       Top(top),
       Width(width),
       Height(height),
-      Enabled(TRUE),
-      Visible((style & WS_VISIBLE) ? -1 : 0),
-      Parent(parent) {
+      Enabled((style & WS_DISABLED) ? FALSE : TRUE),
+      Visible((style & WS_VISIBLE) ? -1 : 0) {
   LivingControls().insert(this);
+  // Stored alone, a parent that never listed the control would be read
+  // after it was destroyed (SetAlign realigns it).
+  if (parent) SetParent(parent);
 }
 
 TControl::TControl(HWND handle) : Handle(handle) {
@@ -93,8 +95,8 @@ TControl::TControl(HWND handle) : Handle(handle) {
 }
 
 TControl::~TControl() {
+  ReleaseHint();
   if (Handle && IsWindow(Handle)) DestroyWindow(Handle);
-  if (HintWindow && IsWindow(HintWindow)) DestroyWindow(HintWindow);
   if (Brush) DeleteObject(Brush);
   // Nothing may keep pointing at a destroyed record: leave the parent's list
   // and let go of the children still listed.
@@ -227,6 +229,12 @@ void TControl::SetParent(TControl* value) {
   if (!Handle) {
     CreateHandle();
     if (Parent && Handle) Parent->AddChild(this);
+    // A parent that does not list the control is not kept: it could be
+    // destroyed without telling the control.
+    if (Parent && Parent->IndexOfChild(this) < 0) {
+      Parent = previous && previous->IndexOfChild(this) >= 0 ? previous : nullptr;
+      ParentHandle = Parent ? Parent->Handle : nullptr;
+    }
     return;
   }
   ::SetParent(Handle, ParentHandle);
@@ -250,7 +258,7 @@ void TControl::SetIgnoreMouse(BOOL value) {
 
 void TControl::SetHint(const std::string& value) {
   Hint = value;
-  if (!Handle || !HintWindow) return;
+  if (!Handle || !HintWindow || !ShowHint) return;
   // The tooltip copies the registered text into lpszText: give it room of
   // its own, never the buffer of a string that may since have shrunk.
   char current[INFOTIPSIZE + 1] = {};
@@ -261,12 +269,47 @@ void TControl::SetHint(const std::string& value) {
 }
 
 void TControl::SetShowHint(BOOL value) {
+  // The tooltip is shared: a control without hints leaves it instead of
+  // switching it off for all.
   ShowHint = value;
-  if (Handle) SendMessageA(HintWindow, TTM_ACTIVATE, value, 0);
+  if (!Handle) return;
+  if (value)
+    CreateHint();
+  else
+    ReleaseHint();
+}
+
+void TControl::SetTabStop(BOOL value) {
+  DWORD style = GetStyle();
+  SetStyle(value ? style | WS_TABSTOP : style & ~static_cast<DWORD>(WS_TABSTOP));
+}
+
+int TControl::GetTabOrder() {
+  if (!Handle || !::GetParent(Handle)) return TabOrder;
+  int index = 0;
+  for (HWND w = GetWindow(Handle, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) ++index;
+  TabOrder = index;
+  return TabOrder;
+}
+
+void TControl::SetTabOrder(int value) {
+  TabOrder = value;
+  if (!Handle || value < 0) return;
+  // The dialog manager walks siblings in z order: the control goes behind the
+  // sibling now at value - 1 (the top for 0).
+  HWND after = HWND_TOP;
+  if (value > 0) {
+    HWND w = GetWindow(Handle, GW_HWNDFIRST);
+    for (int i = 0; w && i < value; w = GetWindow(w, GW_HWNDNEXT))
+      if (w != Handle && ++i == value) after = w;
+    if (after == HWND_TOP) after = HWND_BOTTOM;  // past the last sibling
+  }
+  SetWindowPos(Handle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TControl::DestroyHandle() {
   if (!Handle) return;
+  ReleaseHint();
   DestroyWindow(Handle);
   Handle = nullptr;
 }

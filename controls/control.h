@@ -46,7 +46,7 @@ struct TControl {
   BOOL Visible = FALSE;
   HWND Handle = nullptr;
   HWND ParentHandle = nullptr;
-  TControl* Parent = nullptr;
+  TControl* Parent = nullptr;  // set only while the parent lists the control
   int ChildCount = 0;
   std::vector<TControl*> Children;
   BOOL IgnoreMouse = FALSE;
@@ -59,7 +59,16 @@ struct TControl {
   TControl* MouseCaptureControl = nullptr;
   std::string UserText;
   int ControlId = 0;
+  // Position among the sibling windows in tab (z) order; -1 keeps creation
+  // order. Read back from the window while it exists.
+  int TabOrder = -1;
+  // The program's own context for slots (its tool's state): the framework
+  // never reads or writes it.
+  void* Data = nullptr;
 
+  // A parent given here is assigned as SetParent does, so the window is made
+  // and the control listed at once. WS_DISABLED in the style starts it
+  // disabled.
   TControl(const std::string& className, const std::string& baseClassName, const std::string& text,
            int left, int top, int width, int height, DWORD style, DWORD exStyle, TControl* parent);
   // Wraps an existing window; the record then owns it like one it created.
@@ -115,6 +124,13 @@ struct TControl {
   void SetHint(const std::string& value);
   BOOL GetShowHint() { return ShowHint; }
   void SetShowHint(BOOL value);
+  // WS_TABSTOP in the style: the dialog manager's Tab key stops here.
+  BOOL GetTabStop() { return (GetStyle() & WS_TABSTOP) != 0; }
+  void SetTabStop(BOOL value);
+  int GetTabOrder();
+  void SetTabOrder(int value);
+  void* GetData() { return Data; }
+  void SetData(void* value) { Data = value; }
 
   void CreateHandle();
   void DestroyHandle();
@@ -128,7 +144,13 @@ struct TControl {
   void ClientToScreen(POINT* point);
   void ScreenToClient(POINT* point);
   void Realign();
+  // Registers the window with the tooltip its top-level window shares among
+  // all its controls (made by the first control that needs it).
   void CreateHint();
+  // Takes the window out of the shared tooltip; the control whose window owns
+  // the tooltip destroys it, before its window (comctl32 leaks a tool's
+  // subclass data when the tool's window goes first).
+  void ReleaseHint();
   TControl* Self() { return this; }
 
   int IndexOfChild(TControl* child);

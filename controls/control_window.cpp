@@ -46,6 +46,12 @@ void TControl::CreateHandle() {
   if (!Handle) return;
   if (ControlId == 0) ControlId = 1001 + (Parent ? Parent->ChildCount : 0);
   SetWindowLongA(Handle, GWL_ID, ControlId);
+  // A child shows its container's font (a form's Font): the system would give
+  // it the System font.
+  if ((Style & WS_CHILD) && ParentHandle)
+    if (LRESULT font = SendMessageA(ParentHandle, WM_GETFONT, 0, 0))
+      SendMessageA(Handle, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+  if (TabOrder >= 0) SetTabOrder(TabOrder);
   SendMessageA(Handle, FM_CREATED, 0, 0);
   EnableWindow(Handle, Enabled);
   ShowWindow(Handle, Visible ? SW_SHOW : SW_HIDE);
@@ -89,17 +95,58 @@ void TControl::Realign() {
               [&](TControl* c) { Place(c, left, top, right - left, bottom - top); });
 }
 
+namespace {
+
+// The record whose top-level window holds the shared tooltip: the farthest
+// ancestor reached through child windows.
+TControl* HintHolder(TControl* c) {
+  while (c->Parent && (c->Style & WS_CHILD)) c = c->Parent;
+  return c;
+}
+
+bool IsTooltipOf(HWND tip, HWND owner) {
+  char name[32];
+  return tip && IsWindow(tip) && GetWindow(tip, GW_OWNER) == owner &&
+         GetClassNameA(tip, name, sizeof name) && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0;
+}
+
+}  // namespace
+
 void TControl::CreateHint() {
   if (!Handle) return;
-  if (HintWindow) DestroyWindow(HintWindow);
+  TControl* holder = HintHolder(this);
+  if (!holder->Handle) return;
+  HWND owner = GetAncestor(holder->Handle, GA_ROOT);
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  HintWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, Handle, nullptr,
-                               instance, nullptr);
+  // A window handle outlives nothing: the holder's tooltip counts only while
+  // it is a tooltip that its window still owns.
+  if (!IsTooltipOf(holder->HintWindow, owner)) {
+    holder->HintWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, owner,
+                                         nullptr, instance, nullptr);
+    SendMessageA(holder->HintWindow, TTM_ACTIVATE, TRUE, 0);
+  }
+  if (HintWindow && HintWindow != holder->HintWindow) ReleaseHint();
+  HintWindow = holder->HintWindow;
   ToolInfo.cbSize = TTTOOLINFOA_V2_SIZE;  // 44: the form without lpReserved
   ToolInfo.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   if (Parent) ToolInfo.hwnd = Parent->Handle;
   ToolInfo.uId = reinterpret_cast<UINT_PTR>(Handle);
   ToolInfo.hinst = instance;
   ToolInfo.lpszText = Hint.empty() ? nullptr : &Hint[0];
-  SendMessageA(HintWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ToolInfo));
+  // A control that shows no hint is no tool of the tooltip at all.
+  if (ShowHint) SendMessageA(HintWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ToolInfo));
+}
+
+void TControl::ReleaseHint() {
+  if (!HintWindow) return;
+  if (IsWindow(HintWindow)) {
+    if (Handle && GetWindow(HintWindow, GW_OWNER) == Handle) {
+      DestroyWindow(HintWindow);
+    } else if (ToolInfo.uId) {
+      TOOLINFOA ti = ToolInfo;
+      ti.lpszText = nullptr;
+      SendMessageA(HintWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+  }
+  HintWindow = nullptr;
 }

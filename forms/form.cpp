@@ -98,6 +98,9 @@ TForm::~TForm() {
 
 void TForm::SetParent(TControl* value) {
   TControl::SetParent(value);
+  // The window is told of every rebuild of Font, and hands it to its
+  // controls.
+  if (Handle && Font.OwnerWindow != Handle) Font.SetOwnerWindow(Handle);
   MainMenu.SetWindow(Handle);
   PopupMenu.Window = Handle;
 }

@@ -44,9 +44,13 @@ bool IsFormDialogMessage(MSG& msg) {
   return handled != FALSE;
 }
 
+bool IsDialogKeyCommand(const MessageRecord& m) {
+  return m.Window == g_key_form && !m.LParam && HIWORD(m.WParam) == BN_CLICKED;
+}
+
 bool OnDialogKeyCommand(TForm* f, MessageRecord& m) {
   WORD id = LOWORD(m.WParam);
-  if (m.Window != g_key_form || m.LParam || HIWORD(m.WParam) != BN_CLICKED) return false;
+  if (!IsDialogKeyCommand(m)) return false;
   if (id != IDOK && id != IDCANCEL) return false;
   // Escape ends a modal form that has no cancel button; Enter without a
   // default button does nothing.

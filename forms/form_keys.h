@@ -12,6 +12,9 @@ struct MessageRecord;
 // the dialog manager handled it (the message must not be dispatched then).
 bool IsFormDialogMessage(MSG& msg);
 
+// A command that the dialog manager sends for Enter or Escape, while it
+// handles the key: not a menu command, whatever its number.
+bool IsDialogKeyCommand(const MessageRecord& message);
 // Enter or Escape that found no button to press (IDOK or IDCANCEL without a
 // window, which would otherwise read as menu commands 1 and 2): true when the
 // command was such a key and has been dealt with.

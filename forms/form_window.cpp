@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/text.h"
+#include "controls/button.h"
 #include "graphics/color.h"
 
 namespace {
@@ -259,6 +260,16 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
   WORD id = LOWORD(m.WParam), code = HIWORD(m.WParam);
   HWND from = reinterpret_cast<HWND>(m.LParam);
   if (!from) {
+    // The dialog manager's Enter and Esc (IDOK, IDCANCEL, or the id that
+    // DM_GETDEFID gave when the button is not a direct child) click the
+    // default or cancel button.
+    if (IsDialogKeyCommand(m)) {
+      TButton* button = id == IDCANCEL ? FindCancelButton(f) : FindDefaultButton(f);
+      if (button && (id == IDOK || id == IDCANCEL || id == button->ControlId)) {
+        button->Click();
+        return;
+      }
+    }
     if (OnDialogKeyCommand(f, m)) return;
     // A menu entry (0) or an accelerator (1) names its item by number.
     if (code <= 1 && id < 0xFFFF) {
@@ -270,14 +281,20 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
     }
     return;
   }
+  bool ends_modal = false;
   if (code == BN_CLICKED && f->Modal) {
     TControl* control = IsChild(m.Window, from) ? ControlFromWindow(from) : nullptr;
-    if (control && EqualsIgnoringCase(control->BaseClassName, "BUTTON")) {
-      f->ModalResult = ModalResultOf(from);
-      SendMessageA(f->Handle, WM_CLOSE, 0, 0);
-    }
+    // A button without a result (a check box, an Apply button) leaves the
+    // form open.
+    ends_modal =
+        control && EqualsIgnoringCase(control->BaseClassName, "BUTTON") && ModalResultOf(from);
   }
+  // The button hears of its click first: closing destroys its window.
   m.Result = Reflect(m, from, FM_COMMAND, code, id);
+  if (ends_modal && IsLivingForm(f) && f->Modal && IsWindow(from)) {
+    f->ModalResult = ModalResultOf(from);
+    SendMessageA(f->Handle, WM_CLOSE, 0, 0);
+  }
 }
 
 // The framework's menus report a choice by its entry, not its number.
@@ -388,6 +405,14 @@ void OnKeyMessage(TForm* f, MessageRecord& m) {
   f->DefaultHandler(m);
 }
 
+// The dialog manager looks the answer up by identifier: a default button that
+// it would not find so goes unnamed, and its Enter comes as IDOK instead.
+LRESULT DefaultButtonId(TForm* f) {
+  TButton* button = FindDefaultButton(f);
+  if (!button || GetDlgItem(f->Handle, button->ControlId) != button->Handle) return 0;
+  return MAKELRESULT(button->ControlId, DC_HASDEFID);
+}
+
 void OnCancelModeMessage(MessageRecord& m, TForm* f) {
   if (GetCapture() != m.Window) return;
   ReleaseCapture();
@@ -415,6 +440,7 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_NCDESTROY:
       // The handle may be given to another window later: forget the link.
       Links().erase(m.Window);
+      if (Font.OwnerWindow == m.Window) Font.OwnerWindow = nullptr;
       DefaultHandler(m);
       break;
     case WM_SIZE:
@@ -491,11 +517,19 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_CHAR:
       OnKeyMessage(this, m);
       break;
+    case WM_GETFONT:
+      m.Result = reinterpret_cast<LRESULT>(Font.Handle);
+      break;
+    case WM_SETFONT:
+      PassFontToChildren(this, m.WParam, m.LParam);
+      break;
     case WM_NEXTDLGCTL:
       OnNextDialogControl(this, m);
       break;
     case DM_GETDEFID:
+      // The button with the default look, else the record marked Default.
       OnGetDefaultId(this, m);
+      if (!m.Result) m.Result = DefaultButtonId(this);
       break;
     case WM_TIMER:
       Fire(OnTimer, this, m.WParam, m.LParam);

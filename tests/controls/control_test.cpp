@@ -4,9 +4,12 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "controls/control.h"
+#include "forms/form.h"
 #include "support/win32_test.h"
 
 namespace {
@@ -48,8 +51,10 @@ TEST(Control, ConstructionStoresFieldsAndCreatesNoWindow) {
   EXPECT_TRUE(shown.GetEnabled());
   EXPECT_TRUE(hidden.GetEnabled());
   EXPECT_EQ(shown.GetHandle(), nullptr);
-  EXPECT_EQ(shown.GetParent(), &parent);
-  EXPECT_EQ(parent.GetChildCount(), 0);  // listed only once a window exists
+  // The parent has no window, so neither has the child: a parent that does
+  // not list it is not kept.
+  EXPECT_EQ(shown.GetParent(), nullptr);
+  EXPECT_EQ(parent.GetChildCount(), 0);
   EXPECT_EQ(shown.ParentHandle, nullptr);
   EXPECT_EQ(shown.GetClassName(), "BUTTON");
   EXPECT_EQ(shown.GetBaseClassName(), "Button");
@@ -418,25 +423,36 @@ std::string ToolText(HWND tip, TOOLINFOA ti) {
   return text;
 }
 
+TOOLINFOA ToolOf(TControl& c, char* buffer) {
+  TOOLINFOA ti = {};
+  ti.cbSize = TTTOOLINFOA_V2_SIZE;
+  ti.hwnd = c.Parent ? c.Parent->GetHandle() : nullptr;
+  ti.uId = reinterpret_cast<UINT_PTR>(c.GetHandle());
+  ti.lpszText = buffer;
+  return ti;
+}
+
+bool IsTool(TControl& c) {
+  char buffer[INFOTIPSIZE + 1] = {};
+  TOOLINFOA ti = ToolOf(c, buffer);
+  return SendMessageA(c.HintWindow, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
+}
+
 TEST(Hint, ToolIsRegisteredAndFollowsTheHint) {
   auto p = MakeParent();
   TControl c(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD | WS_VISIBLE, 0, nullptr);
   c.Hint = "first tip";
+  c.ShowHint = TRUE;
   c.SetParent(p.get());
   ASSERT_NE(c.HintWindow, nullptr);
   char cls[64];
   GetClassNameA(c.HintWindow, cls, sizeof cls);
   EXPECT_STREQ(cls, TOOLTIPS_CLASSA);
-  // Owned by the control's window, or (for a child) by the top-level window
-  // it sits in: the system then destroys it with that window.
-  EXPECT_EQ(GetWindow(c.HintWindow, GW_OWNER), GetAncestor(c.GetHandle(), GA_ROOT));
+  // Owned by the top-level window: the system destroys it with that window.
+  EXPECT_EQ(GetWindow(c.HintWindow, GW_OWNER), p->GetHandle());
 
-  TOOLINFOA ti = {};
   char buffer[INFOTIPSIZE + 1] = {};
-  ti.cbSize = TTTOOLINFOA_V2_SIZE;
-  ti.hwnd = p->GetHandle();
-  ti.uId = reinterpret_cast<UINT_PTR>(c.GetHandle());
-  ti.lpszText = buffer;
+  TOOLINFOA ti = ToolOf(c, buffer);
   ASSERT_TRUE(SendMessageA(c.HintWindow, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)));
   EXPECT_EQ(ti.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), UINT(TTF_IDISHWND | TTF_SUBCLASS));
   EXPECT_STREQ(buffer, "first tip");
@@ -450,16 +466,78 @@ TEST(Hint, ToolIsRegisteredAndFollowsTheHint) {
   c.SetHint("second");
   EXPECT_EQ(ToolText(c.HintWindow, ti), "second");
 
-  fwtest::Subclass(c.HintWindow);
-  Log().clear();
+  // ShowHint false takes the control out of the shared tooltip, true puts it
+  // back with its current text; the tooltip itself stays for the others.
+  HWND tip = c.HintWindow;
+  c.SetShowHint(FALSE);
+  EXPECT_TRUE(IsWindow(tip));
+  c.HintWindow = tip;
+  EXPECT_FALSE(IsTool(c));
+  c.SetHint("third");
   c.SetShowHint(TRUE);
-  ASSERT_EQ(fwtest::CountMessages(c.HintWindow, TTM_ACTIVATE), 1u);
-  EXPECT_EQ(Log().back().wParam, WPARAM(TRUE));
+  EXPECT_EQ(c.HintWindow, tip);
+  EXPECT_EQ(ToolText(c.HintWindow, ti), "third");
+}
 
-  HWND old_tip = c.HintWindow;
-  c.CreateHint();  // replaces the tooltip window
-  EXPECT_FALSE(IsWindow(old_tip));
-  EXPECT_TRUE(IsWindow(c.HintWindow));
+BOOL CALLBACK CountTooltip(HWND w, LPARAM n) {
+  char cls[64];
+  GetClassNameA(w, cls, sizeof cls);
+  if (lstrcmpiA(cls, TOOLTIPS_CLASSA) == 0) ++*reinterpret_cast<int*>(n);
+  return TRUE;
+}
+
+int CountTooltips() {
+  int n = 0;
+  EnumThreadWindows(GetCurrentThreadId(), CountTooltip, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+TEST(Hint, ATopLevelWindowSharesOneTooltipAmongAllItsControls) {
+  auto p = MakeParent();
+  auto box = MakeChild(p.get(), 100, 100, AlignNone);
+  std::vector<std::unique_ptr<TControl>> children;
+  for (int i = 0; i < 50; ++i) {
+    auto c = std::make_unique<TControl>(LoggingClass(), "", "", 0, 0, 5, 5, WS_CHILD | WS_VISIBLE,
+                                        0, nullptr);
+    c->ShowHint = i % 2;  // every other one shows a hint
+    c->SetParent(i < 25 ? p.get() : box.get());
+    children.push_back(std::move(c));
+  }
+  EXPECT_EQ(CountTooltips(), 1);
+  EXPECT_EQ(SendMessageA(p->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 25);
+  for (auto& c : children) EXPECT_EQ(c->HintWindow, p->HintWindow);
+  // A control destroyed alone leaves the tooltip; its siblings keep it.
+  children[1].reset();
+  EXPECT_EQ(SendMessageA(p->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 24);
+}
+
+// The tooltip must go before the windows of its tools, or the system keeps
+// each tool's subclass data for ever.
+HWND g_tool_window = nullptr;
+bool g_tool_alive_at_tip_destroy = false;
+WNDPROC g_tip_proc = nullptr;
+LRESULT CALLBACK WatchTip(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_DESTROY) g_tool_alive_at_tip_destroy = IsWindow(g_tool_window) != 0;
+  return CallWindowProcA(g_tip_proc, h, m, w, l);
+}
+
+TEST(Hint, TheSharedTooltipGoesBeforeItsTopLevelWindow) {
+  for (bool by_record : {true, false}) {
+    auto p = MakeParent();
+    auto c = MakeChild(p.get(), 10, 10, AlignNone);
+    c->SetShowHint(TRUE);
+    g_tool_window = c->GetHandle();
+    g_tool_alive_at_tip_destroy = false;
+    HWND tip = c->HintWindow;
+    g_tip_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(tip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchTip)));
+    if (by_record)
+      p.reset();
+    else
+      DestroyWindow(p->GetHandle());  // as closing the window does
+    EXPECT_FALSE(IsWindow(tip)) << by_record;
+    EXPECT_TRUE(g_tool_alive_at_tip_destroy) << by_record;
+  }
 }
 
 // UTF-8 texts reach the window as the characters they encode, and come back
@@ -524,11 +602,12 @@ TEST(Destruction, ReleasesEverythingAndLeavesNoDanglingLinks) {
   auto c = MakeChild(p.get(), 10, 10, AlignNone);
   auto g = MakeChild(c.get(), 10, 10, AlignNone);
   c->SetColor(RGB(4, 5, 6));
+  c->SetShowHint(TRUE);
   HWND window = c->GetHandle(), tip = c->HintWindow;
   HBRUSH brush = c->GetBrush();
   c.reset();
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_FALSE(IsWindow(tip));
+  EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 0);  // the tooltip is the parent's
   EXPECT_EQ(GetObjectType(brush), 0u);
   EXPECT_EQ(p->ChildCount, 0);
   EXPECT_EQ(g->Parent, nullptr);
@@ -601,6 +680,111 @@ TEST(Control, PointConversions) {
   TControl none("", "", "", 0, 0, 0, 0, 0, 0, nullptr);
   none.ClientToScreen(&pt);
   EXPECT_EQ(pt.x, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A record placed on pages of its own that become inaccessible once it is
+// destroyed, so that any later use of it faults at once.
+template <typename T>
+struct Guarded {
+  void* memory = VirtualAlloc(nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  T* record = nullptr;
+  template <typename... Args>
+  T* Make(Args&&... args) {
+    return record = new (memory) T(std::forward<Args>(args)...);
+  }
+  void Destroy() {
+    record->~T();
+    DWORD old;
+    VirtualProtect(memory, sizeof(T), PAGE_NOACCESS, &old);
+  }
+  ~Guarded() { VirtualFree(memory, 0, MEM_RELEASE); }
+};
+
+TEST(Construction, AGivenParentMakesTheWindowAndListsTheControl) {
+  Guarded<TControl> parent;
+  parent.Make(LoggingClass(), "", "", 0, 0, 100, 100, WS_POPUP, 0, nullptr)->SetParent(nullptr);
+  TControl child(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD | WS_VISIBLE, 0, parent.record);
+  ASSERT_NE(child.GetHandle(), nullptr);
+  EXPECT_EQ(GetParent(child.GetHandle()), parent.record->GetHandle());
+  EXPECT_EQ(parent.record->IndexOfChild(&child), 0);
+  EXPECT_EQ(child.ControlId, 1001);
+  parent.Destroy();
+  // The parent let go of the child it listed: nothing reads freed memory.
+  EXPECT_EQ(child.GetParent(), nullptr);
+  child.SetAlign(AlignTop);
+}
+
+TEST(Construction, WsDisabledStartsDisabled) {
+  auto p = MakeParent();
+  for (DWORD extra : {DWORD(0), DWORD(WS_DISABLED)}) {
+    TControl c(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD | extra, 0, p.get());
+    EXPECT_EQ(c.GetEnabled() != 0, extra == 0);
+    EXPECT_EQ(IsWindowEnabled(c.GetHandle()) != 0, extra == 0);
+  }
+}
+
+TEST(ControlFont, ChildrenShowTheFormsFontFromCreationOnAndFollowItsChanges) {
+  TForm form;
+  form.SetParent(nullptr);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(form.Handle, WM_GETFONT, 0, 0)), form.Font.Handle);
+  TControl edit("EDIT", "EDIT", "", 0, 0, 50, 20, WS_CHILD | WS_VISIBLE, 0, form.AsControl());
+  TControl box("BUTTON", "BUTTON", "", 0, 30, 100, 100, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0,
+               form.AsControl());
+  auto font_of = [](TControl& c) {
+    return reinterpret_cast<HFONT>(SendMessageA(c.Handle, WM_GETFONT, 0, 0));
+  };
+  ASSERT_NE(form.Font.Handle, nullptr);
+  EXPECT_EQ(font_of(edit), form.Font.Handle);
+  form.Font.SetBold(TRUE);  // a new GDI font
+  EXPECT_EQ(font_of(edit), form.Font.Handle);
+  EXPECT_EQ(font_of(box), form.Font.Handle);
+  // A top-level window owned by the form keeps a font of its own.
+  TControl owned(LoggingClass(), "", "", 0, 0, 50, 20, WS_POPUP, 0, form.AsControl());
+  EXPECT_EQ(font_of(owned), nullptr);
+}
+
+std::vector<HWND> TabStops(HWND parent) {
+  std::vector<HWND> order;
+  HWND first = GetNextDlgTabItem(parent, nullptr, FALSE);
+  for (HWND w = first; w; w = GetNextDlgTabItem(parent, w, FALSE)) {
+    if (!order.empty() && w == first) break;
+    order.push_back(w);
+  }
+  return order;
+}
+
+TEST(TabOrder, CreationOrderUnlessTabOrderMovesAControl) {
+  auto p = MakeParent();
+  auto make = [&](DWORD style) {
+    return std::make_unique<TControl>("BUTTON", "BUTTON", "", 0, 0, 10, 10,
+                                      WS_CHILD | WS_VISIBLE | style, 0, p.get());
+  };
+  auto a = make(WS_TABSTOP), label = make(0), b = make(WS_TABSTOP), c = make(WS_TABSTOP);
+  EXPECT_EQ(TabStops(p->Handle), (std::vector<HWND>{a->Handle, b->Handle, c->Handle}));
+  EXPECT_EQ(a->GetTabOrder(), 0);
+  EXPECT_EQ(c->GetTabOrder(), 3);
+  c->SetTabOrder(0);
+  EXPECT_EQ(c->GetTabOrder(), 0);
+  EXPECT_EQ(a->GetTabOrder(), 1);
+  EXPECT_EQ(TabStops(p->Handle), (std::vector<HWND>{c->Handle, a->Handle, b->Handle}));
+  c->SetTabOrder(2);  // behind the label
+  EXPECT_EQ(c->GetTabOrder(), 2);
+  EXPECT_EQ(TabStops(p->Handle), (std::vector<HWND>{a->Handle, c->Handle, b->Handle}));
+  c->SetTabOrder(99);  // past the end: last
+  EXPECT_EQ(c->GetTabOrder(), 3);
+  EXPECT_FALSE(label->GetTabStop());
+  b->SetTabStop(FALSE);
+  EXPECT_FALSE(GetWindowLongA(b->Handle, GWL_STYLE) & WS_TABSTOP);
+  EXPECT_EQ(TabStops(p->Handle), (std::vector<HWND>{a->Handle, c->Handle}));
+  // A TabOrder given before the window exists applies when it is made.
+  TControl d("BUTTON", "BUTTON", "", 0, 0, 10, 10, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, nullptr);
+  d.TabOrder = 0;
+  d.SetParent(p.get());
+  EXPECT_EQ(TabStops(p->Handle).front(), d.Handle);
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+#include "app/platform.h"
+#include "controls/button.h"
+
+namespace {
+
+LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK CheckBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK RadioButtonProc(HWND, UINT, WPARAM, LPARAM);
+
+TControlClass ButtonClass("TButton", "BUTTON", ButtonProc);
+TControlClass CheckBoxClass("TCheckBox", "BUTTON", CheckBoxProc);
+TControlClass RadioButtonClass("TRadioButton", "BUTTON", RadioButtonProc);
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+const char kModalResultProperty[] = "ModalResult";
+
+void ApplyModalResult(TButton* b) {
+  if (!b->Handle) return;
+  if (b->ModalResult)
+    SetPropA(b->Handle, kModalResultProperty,
+             reinterpret_cast<HANDLE>(static_cast<INT_PTR>(b->ModalResult)));
+  else
+    RemovePropA(b->Handle, kModalResultProperty);
+}
+
+LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  auto* b = static_cast<TButton*>(ButtonClass.Record(h, m));
+  if (b) {
+    switch (m) {
+      case FM_CREATED:
+        ApplyModalResult(b);
+        break;
+      case FM_COMMAND:
+        if (w == BN_CLICKED) FireSlot(b->OnClick, b);
+        return 0;
+      case FM_CTLCOLOR:
+        return ParentBackground(b, reinterpret_cast<HDC>(w));
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        FireFocus(b, m);
+        break;
+    }
+  }
+  // A property left on a window outlives it in the system's tables.
+  if (m == WM_NCDESTROY) RemovePropA(h, kModalResultProperty);
+  return ButtonClass.CallBase(h, m, w, l);
+}
+
+// Check boxes and radio buttons share one shape of procedure.
+template <typename T>
+LRESULT CheckProc(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* c = static_cast<T*>(cls.Record(h, m))) {
+    switch (m) {
+      case FM_COMMAND:
+        if (w == BN_CLICKED) FireSlot(c->OnClick, c);
+        return 0;
+      case FM_CTLCOLOR:
+        return ParentBackground(c, reinterpret_cast<HDC>(w));
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        FireFocus(c, m);
+        break;
+    }
+  }
+  return cls.CallBase(h, m, w, l);
+}
+
+LRESULT CALLBACK CheckBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return CheckProc<TCheckBox>(CheckBoxClass, h, m, w, l);
+}
+
+LRESULT CALLBACK RadioButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return CheckProc<TRadioButton>(RadioButtonClass, h, m, w, l);
+}
+
+void ClickWindow(HWND h) {
+  if (h) SendMessageA(h, BM_CLICK, 0, 0);
+}
+
+BOOL IsChecked(HWND h) { return h && SendMessageA(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void Check(HWND h, BOOL value) {
+  if (h) SendMessageA(h, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+template <typename Test>
+TButton* FindButton(TControl* c, Test wanted) {
+  if (!IsLivingControl(c)) return nullptr;
+  if (ButtonClass.Records.count(c)) {
+    auto* b = static_cast<TButton*>(c);
+    if (wanted(b) && b->Handle && IsWindowEnabled(b->Handle) && IsWindowVisible(b->Handle))
+      return b;
+  }
+  for (int i = 0; i < c->ChildCount; ++i)
+    if (TButton* b = FindButton(c->Children[i], wanted)) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+TButton::TButton(TControl* parent, const std::string& caption, int left, int top, int width,
+                 int height)
+    : TControl("TButton", "BUTTON", caption, left, top, width, height, kChild | BS_PUSHBUTTON, 0,
+               nullptr) {
+  ButtonClass.Add(this);
+  if (parent) SetParent(parent);
+}
+
+TButton::~TButton() { ButtonClass.Release(this); }
+
+void TButton::SetDefault(BOOL value) {
+  Default = value;
+  DWORD style =
+      (GetStyle() & ~static_cast<DWORD>(BS_TYPEMASK)) | (value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  Style = style;
+  // BM_SETSTYLE changes the type and repaints; the style setter would not
+  // tell the button.
+  if (Handle) SendMessageA(Handle, BM_SETSTYLE, style & BS_TYPEMASK, TRUE);
+}
+
+void TButton::SetModalResult(int value) {
+  ModalResult = value;
+  ApplyModalResult(this);
+}
+
+void TButton::Click() { ClickWindow(Handle); }
+
+TCheckBox::TCheckBox(TControl* parent, const std::string& caption, int left, int top, int width,
+                     int height)
+    : TControl("TCheckBox", "BUTTON", caption, left, top, width, height, kChild | BS_AUTOCHECKBOX,
+               0, nullptr) {
+  CheckBoxClass.Add(this);
+  if (parent) SetParent(parent);
+}
+
+TCheckBox::~TCheckBox() { CheckBoxClass.Release(this); }
+
+BOOL TCheckBox::GetChecked() { return IsChecked(Handle); }
+
+void TCheckBox::SetChecked(BOOL value) { Check(Handle, value); }
+
+void TCheckBox::Click() { ClickWindow(Handle); }
+
+TRadioButton::TRadioButton(TControl* parent, const std::string& caption, int left, int top,
+                           int width, int height)
+    : TControl("TRadioButton", "BUTTON", caption, left, top, width, height,
+               kChild | BS_AUTORADIOBUTTON, 0, nullptr) {
+  RadioButtonClass.Add(this);
+  if (parent) SetParent(parent);
+}
+
+TRadioButton::~TRadioButton() { RadioButtonClass.Release(this); }
+
+BOOL TRadioButton::GetChecked() { return IsChecked(Handle); }
+
+void TRadioButton::SetChecked(BOOL value) {
+  // BM_SETCHECK alone leaves the rest of the group checked.
+  if (value && Parent)
+    for (TControl* sibling : Parent->Children)
+      if (sibling != this && RadioButtonClass.Records.count(sibling)) Check(sibling->Handle, FALSE);
+  Check(Handle, value);
+}
+
+void TRadioButton::Click() { ClickWindow(Handle); }
+
+TButton* FindDefaultButton(TControl* root) {
+  return FindButton(root, [](TButton* b) { return b->Default != 0; });
+}
+
+TButton* FindCancelButton(TControl* root) {
+  return FindButton(root, [](TButton* b) { return b->Cancel != 0; });
+}
+
+TButton* ButtonFromWindow(HWND window) {
+  TControl* c = ControlFromWindow(window);
+  return c && ButtonClass.Records.count(c) ? static_cast<TButton*>(c) : nullptr;
+}

@@ -1,0 +1,230 @@
+#include "app/platform.h"
+#include "controls/common.h"
+
+namespace {
+
+LRESULT CALLBACK ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK TrackBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK StatusBarProc(HWND, UINT, WPARAM, LPARAM);
+
+TControlClass ProgressBarClass("TProgressBar", PROGRESS_CLASSA, ProgressBarProc);
+TControlClass TrackBarClass("TTrackBar", TRACKBAR_CLASSA, TrackBarProc);
+TControlClass StatusBarClass("TStatusBar", STATUSCLASSNAMEA, StatusBarProc);
+
+LRESULT Send(HWND h, UINT m, WPARAM w = 0, LPARAM l = 0) {
+  return h ? SendMessageA(h, m, w, l) : 0;
+}
+
+void ApplyProgress(TProgressBar* p) {
+  Send(p->Handle, PBM_SETRANGE32, p->Min, p->Max);
+  Send(p->Handle, PBM_SETSTEP, p->Step);
+  Send(p->Handle, PBM_SETPOS, p->Position);
+}
+
+LRESULT CALLBACK ProgressBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* p = static_cast<TProgressBar*>(ProgressBarClass.Record(h, m)))
+    if (m == FM_CREATED) ApplyProgress(p);
+  return ProgressBarClass.CallBase(h, m, w, l);
+}
+
+void ApplyTrack(TTrackBar* t) {
+  Send(t->Handle, TBM_SETRANGEMIN, FALSE, t->Min);
+  Send(t->Handle, TBM_SETRANGEMAX, FALSE, t->Max);
+  Send(t->Handle, TBM_SETPOS, TRUE, t->Position);
+}
+
+LRESULT CALLBACK TrackBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* t = static_cast<TTrackBar*>(TrackBarClass.Record(h, m))) {
+    switch (m) {
+      case FM_CREATED:
+        ApplyTrack(t);
+        break;
+      case FM_HSCROLL:
+      case FM_VSCROLL: {
+        // Every thumb request ends in a position; only a new one is a change.
+        int position = static_cast<int>(Send(h, TBM_GETPOS));
+        if (position != t->Position) {
+          t->Position = position;
+          FireSlot(t->OnChange, t);
+        }
+        return 0;
+      }
+      case FM_CTLCOLOR:
+        return ParentBackground(t, reinterpret_cast<HDC>(w));
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        FireFocus(t, m);
+        break;
+    }
+  }
+  return TrackBarClass.CallBase(h, m, w, l);
+}
+
+void ApplyStatus(TStatusBar* s) {
+  if (!s->Handle) return;
+  // SB_SETPARTS takes right edges; -1 runs to the end.
+  std::vector<int> edges;
+  int x = 0;
+  for (int width : s->PanelWidths) edges.push_back(width < 0 ? -1 : (x += width));
+  if (edges.empty()) {
+    Send(s->Handle, SB_SIMPLE, TRUE);
+    return;
+  }
+  Send(s->Handle, SB_SIMPLE, FALSE);
+  Send(s->Handle, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+  for (size_t i = 0; i < s->PanelTexts.size(); ++i)
+    Send(s->Handle, SB_SETTEXTA, i, reinterpret_cast<LPARAM>(s->PanelTexts[i].c_str()));
+}
+
+LRESULT CALLBACK StatusBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* s = static_cast<TStatusBar*>(StatusBarClass.Record(h, m))) {
+    if (m == FM_CREATED) {
+      ApplyStatus(s);
+      // The bar takes the height its font needs; the parent's layout must
+      // keep it.
+      RECT r;
+      if (GetWindowRect(h, &r)) s->Height = r.bottom - r.top;
+      if (s->Parent) s->Parent->Realign();
+    }
+  }
+  return StatusBarClass.CallBase(h, m, w, l);
+}
+
+}  // namespace
+
+TProgressBar::TProgressBar(TControl* parent, int left, int top, int width, int height)
+    : TControl("TProgressBar", PROGRESS_CLASSA, "", left, top, width, height, WS_CHILD | WS_VISIBLE,
+               0, nullptr) {
+  ProgressBarClass.Add(this);
+  if (parent) SetParent(parent);
+}
+
+TProgressBar::~TProgressBar() { ProgressBarClass.Release(this); }
+
+int TProgressBar::GetMin() {
+  if (Handle) Min = static_cast<int>(SendMessageA(Handle, PBM_GETRANGE, TRUE, 0));
+  return Min;
+}
+
+void TProgressBar::SetMin(int value) {
+  Min = value;
+  Send(Handle, PBM_SETRANGE32, Min, Max);
+}
+
+int TProgressBar::GetMax() {
+  if (Handle) Max = static_cast<int>(SendMessageA(Handle, PBM_GETRANGE, FALSE, 0));
+  return Max;
+}
+
+void TProgressBar::SetMax(int value) {
+  Max = value;
+  Send(Handle, PBM_SETRANGE32, Min, Max);
+}
+
+int TProgressBar::GetPosition() {
+  if (Handle) Position = static_cast<int>(SendMessageA(Handle, PBM_GETPOS, 0, 0));
+  return Position;
+}
+
+void TProgressBar::SetPosition(int value) {
+  Position = value;
+  Send(Handle, PBM_SETPOS, value);
+}
+
+void TProgressBar::SetStep(int value) {
+  Step = value;
+  Send(Handle, PBM_SETSTEP, value);
+}
+
+void TProgressBar::StepIt() {
+  if (Handle) {
+    SendMessageA(Handle, PBM_STEPIT, 0, 0);
+    GetPosition();
+    return;
+  }
+  Position += Step;
+  if (Position > Max) Position = Min + (Position - Max);
+}
+
+TTrackBar::TTrackBar(TControl* parent, int left, int top, int width, int height)
+    : TControl("TTrackBar", TRACKBAR_CLASSA, "", left, top, width, height,
+               WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_AUTOTICKS, 0, nullptr) {
+  TrackBarClass.Add(this);
+  if (parent) SetParent(parent);
+}
+
+TTrackBar::~TTrackBar() { TrackBarClass.Release(this); }
+
+int TTrackBar::GetMin() {
+  if (Handle) Min = static_cast<int>(SendMessageA(Handle, TBM_GETRANGEMIN, 0, 0));
+  return Min;
+}
+
+void TTrackBar::SetMin(int value) {
+  Min = value;
+  Send(Handle, TBM_SETRANGEMIN, TRUE, value);
+}
+
+int TTrackBar::GetMax() {
+  if (Handle) Max = static_cast<int>(SendMessageA(Handle, TBM_GETRANGEMAX, 0, 0));
+  return Max;
+}
+
+void TTrackBar::SetMax(int value) {
+  Max = value;
+  Send(Handle, TBM_SETRANGEMAX, TRUE, value);
+}
+
+int TTrackBar::GetPosition() {
+  if (Handle) Position = static_cast<int>(SendMessageA(Handle, TBM_GETPOS, 0, 0));
+  return Position;
+}
+
+void TTrackBar::SetPosition(int value) {
+  Position = value;
+  Send(Handle, TBM_SETPOS, TRUE, value);
+  GetPosition();  // the control clamps it to the range
+}
+
+TStatusBar::TStatusBar(TControl* parent)
+    : TControl("TStatusBar", STATUSCLASSNAMEA, "", 0, 0, 0, 20,
+               WS_CHILD | WS_VISIBLE | CCS_BOTTOM | SBARS_SIZEGRIP, 0, nullptr) {
+  StatusBarClass.Add(this);
+  Align = AlignBottom;
+  if (parent) SetParent(parent);
+}
+
+TStatusBar::~TStatusBar() { StatusBarClass.Release(this); }
+
+int TStatusBar::AddPanel(int width, const std::string& text) {
+  PanelWidths.push_back(width);
+  PanelTexts.push_back(text);
+  ApplyStatus(this);
+  return GetPanelCount() - 1;
+}
+
+std::string TStatusBar::GetPanelText(int index) {
+  if (index < 0 || index >= GetPanelCount()) return std::string();
+  if (!Handle) return PanelTexts[index];
+  int n = LOWORD(SendMessageA(Handle, SB_GETTEXTLENGTHA, index, 0));
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  SendMessageA(Handle, SB_GETTEXTA, index, reinterpret_cast<LPARAM>(&text[0]));
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+void TStatusBar::SetPanelText(int index, const std::string& text) {
+  if (index < 0 || index >= GetPanelCount()) return;
+  PanelTexts[index] = text;
+  Send(Handle, SB_SETTEXTA, index, reinterpret_cast<LPARAM>(PanelTexts[index].c_str()));
+}
+
+int TStatusBar::GetPanelWidth(int index) {
+  return index >= 0 && index < GetPanelCount() ? PanelWidths[index] : 0;
+}
+
+void TStatusBar::SetPanelWidth(int index, int width) {
+  if (index < 0 || index >= GetPanelCount()) return;
+  PanelWidths[index] = width;
+  ApplyStatus(this);
+}

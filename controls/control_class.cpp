@@ -1,0 +1,158 @@
+#include "app/platform.h"
+#include "controls/control_class.h"
+
+namespace {
+
+void LoadCommonControls() {
+  static bool loaded = false;
+  if (loaded) return;
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&icc);
+  loaded = true;
+}
+
+}  // namespace
+
+void TControlClass::Register() {
+  if (Registered) return;
+  LoadCommonControls();
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  if (Base) {
+    if (!GetClassInfoExA(nullptr, Base, &wc)) return;
+    BaseProc = wc.lpfnWndProc;
+  } else {
+    BaseProc = DefWindowProcA;
+    wc.style = CS_DBLCLKS;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  }
+  LinkOffset = wc.cbWndExtra;
+  wc.cbSize = sizeof wc;
+  wc.cbWndExtra += 4;
+  wc.lpfnWndProc = Proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = Name;
+  // A system class keeps its styles; CS_GLOBALCLASS belongs to the system's
+  // registration only.
+  wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+  Registered = RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+void TControlClass::Add(TControl* record) {
+  Register();
+  Records.insert(record);
+}
+
+void TControlClass::Release(TControl* record) {
+  record->ReleaseHint();
+  if (record->Handle && IsWindow(record->Handle)) DestroyWindow(record->Handle);
+  record->Handle = nullptr;
+  Records.erase(record);
+}
+
+TControl* TControlClass::Record(HWND window, UINT message) {
+  if (message == WM_NCCREATE) {
+    if (CreatingControl && Records.count(CreatingControl))
+      SetWindowLongA(window, LinkOffset, reinterpret_cast<LONG>(CreatingControl));
+    return nullptr;
+  }
+  auto* linked = reinterpret_cast<TControl*>(GetWindowLongA(window, LinkOffset));
+  return linked && Records.count(linked) && linked->Handle == window ? linked : nullptr;
+}
+
+LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // However the window goes (with its parent, or by DestroyWindow of its
+  // own), its tool leaves the shared tooltip while the window still exists,
+  // and the record stops naming a handle the system may give out again.
+  if (message == WM_DESTROY || message == WM_NCDESTROY) {
+    TControl* record = Record(window, message);
+    if (record && message == WM_DESTROY) record->ReleaseHint();
+    LRESULT result = CallWindowProcA(BaseProc, window, message, wParam, lParam);
+    if (record && message == WM_NCDESTROY) record->Handle = nullptr;
+    return result;
+  }
+  return CallWindowProcA(BaseProc, window, message, wParam, lParam);
+}
+
+LRESULT ParentBackground(TControl* c, HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  TControl* p = c->Parent;
+  if (p && p->Brush) {
+    LOGBRUSH lb = {};
+    if (GetObjectA(p->Brush, sizeof lb, &lb)) SetBkColor(dc, lb.lbColor);
+    return reinterpret_cast<LRESULT>(p->Brush);
+  }
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+namespace {
+
+// Only windows inside the container: the window a message names is the
+// sender's word, and any process can send any window a message.
+LRESULT ReflectTo(HWND container, HWND target, UINT message, WPARAM w, LPARAM l) {
+  if (!target || !IsChild(container, target)) return 0;
+  return SendMessageA(target, message, w, l);
+}
+
+}  // namespace
+
+bool ReflectNotification(HWND container, UINT message, WPARAM w, LPARAM l, LRESULT* result) {
+  switch (message) {
+    case WM_COMMAND:
+      if (!l) return false;
+      // A click that ends a modal form goes up to the form, which reflects it
+      // to the button after reading its result.
+      if (HIWORD(w) == BN_CLICKED && GetPropA(reinterpret_cast<HWND>(l), "ModalResult") &&
+          (GetWindowLongA(container, GWL_STYLE) & WS_CHILD) && IsChild(container, (HWND)l)) {
+        *result = SendMessageA(GetParent(container), message, w, l);
+        return true;
+      }
+      *result = ReflectTo(container, reinterpret_cast<HWND>(l), FM_COMMAND, HIWORD(w), LOWORD(w));
+      return true;
+    case WM_NOTIFY: {
+      auto* hdr = reinterpret_cast<const NMHDR*>(l);
+      *result = hdr ? ReflectTo(container, hdr->hwndFrom, FM_NOTIFY, hdr->code, l) : 0;
+      return true;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      *result = ReflectTo(container, reinterpret_cast<HWND>(l), FM_CTLCOLOR, w, l);
+      // A control that answers nothing gets the system's colours.
+      if (!*result) *result = DefWindowProcA(container, message, w, l);
+      return true;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (!l) return false;
+      *result = ReflectTo(container, reinterpret_cast<HWND>(l),
+                          message == WM_HSCROLL ? FM_HSCROLL : FM_VSCROLL, LOWORD(w), HIWORD(w));
+      return true;
+    case WM_DRAWITEM: {
+      auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+      if (dis->CtlType == ODT_MENU) return false;
+      *result = ReflectTo(container, dis->hwndItem, FM_OWNERDRAW, w, l);
+      return true;
+    }
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<const MEASUREITEMSTRUCT*>(l);
+      if (mis->CtlType == ODT_MENU) return false;
+      *result = ReflectTo(container, GetDlgItem(container, mis->CtlID), FM_OWNERDRAW, w, l);
+      return true;
+    }
+  }
+  return false;
+}
+
+void PassFontToChildren(TControl* c, WPARAM font, LPARAM redraw) {
+  for (int i = 0; i < c->ChildCount; ++i) {
+    TControl* child = c->Children[i];
+    if (child->Handle && (child->Style & WS_CHILD))
+      SendMessageA(child->Handle, WM_SETFONT, font, redraw);
+  }
+}

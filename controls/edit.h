@@ -1,0 +1,77 @@
+// Text boxes: TEdit (one line) and TMemo (several lines, scroll bars), each a
+// window class of its own that behaves as the system's EDIT. The text lives
+// in the native control; the getters read it from there.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "collections/string_list.h"
+#include "controls/control.h"
+#include "controls/control_class.h"
+
+enum TScrollStyle : int {
+  ScrollNone = 0,
+  ScrollHorizontal = 1,
+  ScrollVertical = 2,
+  ScrollBoth = 3,
+};
+
+struct TEdit : TControl {
+  int MaxLength = 0;  // 0: as much as the system allows
+  BOOL ReadOnly = FALSE;
+  char PasswordChar = 0;                     // shown instead of each character; 0: the text itself
+  TSlots<TEdit>::Notify OnChange = nullptr;  // the text changed (by the user or the program)
+  TSlots<TEdit>::Notify OnEnter = nullptr;
+  TSlots<TEdit>::Notify OnExit = nullptr;
+  TSlots<TEdit>::Key OnKeyDown = nullptr;
+  TSlots<TEdit>::Key OnKeyUp = nullptr;
+  TSlots<TEdit>::KeyPress OnKeyPress = nullptr;
+
+  explicit TEdit(TControl* parent = nullptr, const std::string& text = "", int left = 0,
+                 int top = 0, int width = 120, int height = 22);
+  ~TEdit();
+  TEdit(const TEdit&) = delete;
+  TEdit& operator=(const TEdit&) = delete;
+
+  int GetMaxLength() { return MaxLength; }
+  void SetMaxLength(int value);
+  BOOL GetReadOnly() { return ReadOnly; }
+  void SetReadOnly(BOOL value);
+  char GetPasswordChar() { return PasswordChar; }
+  void SetPasswordChar(char value);
+  int GetSelStart();
+  void SetSelStart(int value);
+  int GetSelLength();
+  void SetSelLength(int value);
+  std::string GetSelText();
+  void SetSelText(const std::string& value);  // replaces the selection
+  void SelectAll();
+  BOOL GetModified();
+  void SetModified(BOOL value);
+
+  // For TMemo: the same record with the multi-line class and style.
+  TEdit(TControlClass& cls, const char* className, DWORD style, TControl* parent,
+        const std::string& text, int left, int top, int width, int height);
+};
+
+// Lines are separated by CR LF in the control; Lines reads them out as a
+// copy and SetLines writes a whole list back.
+struct TMemo : TEdit {
+  int ScrollBars = ScrollVertical;
+  BOOL WantTabs = FALSE;  // Tab types a tab instead of moving the focus
+
+  explicit TMemo(TControl* parent = nullptr, const std::string& text = "", int left = 0,
+                 int top = 0, int width = 200, int height = 120);
+  TMemo(const TMemo&) = delete;
+  TMemo& operator=(const TMemo&) = delete;
+
+  TStringList GetLines();
+  void SetLines(const TStringList& value);
+  int GetScrollBars() { return ScrollBars; }
+  void SetScrollBars(int value);
+  BOOL GetWantTabs() { return WantTabs; }
+  void SetWantTabs(BOOL value) { WantTabs = value; }
+  int GetLineCount();
+};
