@@ -528,6 +528,7 @@ void TForm::Dispatch(MessageRecord& m) {
       break;
     case DM_GETDEFID:
       // The button with the default look, else the record marked Default.
+      m.Result = 0;
       OnGetDefaultId(this, m);
       if (!m.Result) m.Result = DefaultButtonId(this);
       break;

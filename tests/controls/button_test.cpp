@@ -77,6 +77,7 @@ TEST_F(ButtonTest, RadioButtonsOfOneParentAreOneGroup) {
 
 TEST_F(ButtonTest, DefaultIsTheDefPushButtonStyleAndTheFormsDefId) {
   TButton ok(form.AsControl(), "OK"), other(form.AsControl(), "Other");
+  SetFocus(nullptr);  // a focused push button would take Enter itself
   EXPECT_EQ(SendMessageA(form.Handle, DM_GETDEFID, 0, 0), 0);
   ok.SetDefault(TRUE);
   EXPECT_EQ(DWORD(GetWindowLongA(ok.Handle, GWL_STYLE)) & BS_TYPEMASK, DWORD(BS_DEFPUSHBUTTON));

@@ -1,5 +1,5 @@
 // A form of control records driven through the dialog manager's protocol
-// (IsDialogMessageA on the form, as the loops do), with real keys and mouse
+// (through the framework's loop), with real keys and mouse
 // clicks on the display, and modal forms ended by their buttons.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "controls/button.h"
 #include "controls/edit.h"
 #include "controls/label.h"
@@ -19,15 +20,14 @@ namespace {
 using formtest::Events;
 using formtest::Later;
 
-// Dispatches what is queued, through the dialog manager first.
-void PumpDialog(HWND form) {
+// Dispatches what is queued through the framework's own loop, which hands
+// keys to the dialog manager of the focused form.
+void PumpDialog(HWND) {
   MSG msg;
   for (int idle = 0; idle < 3; ++idle) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       idle = 0;
-      if (IsDialogMessageA(form, &msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      Application.ProcessMessages();
     }
     Sleep(10);
   }
