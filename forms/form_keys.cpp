@@ -81,7 +81,8 @@ void OnGetDefaultId(TForm*, MessageRecord& m) {
   }
   // The dialog manager looks the identifier up among the direct children.
   for (HWND c = GetWindow(m.Window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (IsWindowVisible(c) && (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+    if (IsWindowVisible(c) && IsWindowEnabled(c) &&
+        (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
       m.Result = MAKELRESULT(GetDlgCtrlID(c), DC_HASDEFID);
       return;
     }
