@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ FW_BENCH_CASE("bitmap SaveToFile 1024x1024", 1.5) {
   TBitmap bitmap;
   bitmap.SetHandle(source);
   const std::string path = TempFile("save.bmp");
+  const std::string dir = path.substr(0, path.find_last_of('\\'));
 
   BENCHMARK("framework") { bitmap.SaveToFile(path); };
 
@@ -95,11 +97,17 @@ FW_BENCH_CASE("bitmap SaveToFile 1024x1024", 1.5) {
     HDC screen = GetDC(nullptr);
     GetDIBits(screen, source, 0, n, file.data() + 54, &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A save that cannot destroy the old file: a temporary file beside it,
+    // flushed, then moved over it.
+    char temp[MAX_PATH];
+    GetTempFileNameA(dir.c_str(), "fw", 0, temp);
+    HANDLE f =
+        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     WriteFile(f, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+    FlushFileBuffers(f);
     CloseHandle(f);
+    MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   };
   bitmap.SetHandle(nullptr);
   DeleteObject(source);
@@ -116,6 +124,16 @@ FW_BENCH_CASE("bitmap transparent Draw 64x64", 1.5) {
   BENCHMARK("framework N=10000") {
     for (int i = 0; i < draws; ++i) bitmap.Draw(target.Dc, i & 63, 7);
   };
+  // The framework's draws leave the image as it came (the raw side below
+  // blackens its own copy's transparent pixels, as hand-written code does).
+  {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap.Handle);
+    const bool untouched = GetPixel(dc, 0, 0) == RGB(255, 0, 255);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    std::printf("bitmap transparent Draw: image %s\n", untouched ? "untouched" : "CHANGED");
+  }
 
   // The raw side gets its mask made once, as a program drawing by hand would.
   HBITMAP mask = CreateBitmap(n, n, 1, 1, nullptr);

@@ -256,6 +256,7 @@ bool ReadRows(HBITMAP Bitmap, int Width, int Height, int Stride, BYTE* Rows) {
     const int y = Height - 1 - i;  // file rows run bottom-up
     BYTE* row = Rows + static_cast<size_t>(i) * Stride;
     std::memset(row, 0xFF, static_cast<size_t>(Width) * 3);
+    std::memset(row + static_cast<size_t>(Width) * 3, 0, Stride - static_cast<size_t>(Width) * 3);
     if (y >= bm.bmHeight) continue;
     const int n = Width < bm.bmWidth ? Width : bm.bmWidth;
     std::memcpy(row, scratch.Data.get() + static_cast<size_t>(bm.bmHeight - 1 - y) * own,
@@ -509,7 +510,7 @@ bool TBitmap::SaveToFile(const std::string& FileName) {
   if (image > 0x7FFFFFFFull - 54) return false;
   TImageBuffer file;
   if (!file.Allocate(54 + static_cast<size_t>(image))) return false;
-  std::memset(file.Data.get(), 0, file.Size);  // header fields and row padding
+  std::memset(file.Data.get(), 0, 54);
   BITMAPFILEHEADER* fh = reinterpret_cast<BITMAPFILEHEADER*>(file.Data.get());
   BITMAPINFOHEADER* ih = reinterpret_cast<BITMAPINFOHEADER*>(file.Data.get() + 14);
   fh->bfType = 0x4D42;
@@ -526,6 +527,8 @@ bool TBitmap::SaveToFile(const std::string& FileName) {
   const int s = static_cast<int>(stride);
   // One GetDIBits gives the same bytes as a GetPixel per pixel, many times
   // faster; per pixel remains for what it cannot read.
+  // Rows read from the bitmap zero their own padding; per pixel starts from
+  // zeros.
   if (Width && Height && !ReadRows(Handle, Width, Height, s, rows)) {
     std::memset(rows, 0, static_cast<size_t>(image));
     ReadRowsByPixel(Handle, Width, Height, s, rows);

@@ -53,6 +53,8 @@ TCursor& TCursor::operator=(TCursor&& Other) noexcept {
   ReleaseIconImage(Handle, OwnsHandle, IMAGE_CURSOR);
   Handle = Other.Handle;
   OwnsHandle = Other.OwnsHandle;
+  // The moved-from record holds nothing: it could not keep the icon alive.
+  Other.Handle = nullptr;
   Other.OwnsHandle = FALSE;
   Width = Other.Width;
   Height = Other.Height;

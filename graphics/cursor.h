@@ -24,7 +24,8 @@ struct TCursor {
   TCursor();
   // A copy shares the handle and takes size and hot spot, not owner or slot.
   TCursor(const TCursor& Other);
-  // Moving hands over the handle together with its ownership.
+  // Moving hands over the handle together with its ownership; the moved-from
+  // record is left with no handle.
   TCursor(TCursor&& Other) noexcept;
   TCursor& operator=(const TCursor& Other);
   TCursor& operator=(TCursor&& Other) noexcept;

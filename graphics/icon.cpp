@@ -47,6 +47,8 @@ TIcon& TIcon::operator=(TIcon&& Other) noexcept {
   ReleaseIconImage(Handle, OwnsHandle, IMAGE_ICON);
   Handle = Other.Handle;
   OwnsHandle = Other.OwnsHandle;
+  // The moved-from record holds nothing: it could not keep the icon alive.
+  Other.Handle = nullptr;
   Other.OwnsHandle = FALSE;
   Width = Other.Width;
   Height = Other.Height;

@@ -25,7 +25,7 @@ struct TIcon {
   // owner or the slot, which belong to the record.
   TIcon(const TIcon& Other);
   // Moving hands over the handle together with its ownership, so an icon can
-  // be returned by value.
+  // be returned by value; the moved-from record is left with no handle.
   TIcon(TIcon&& Other) noexcept;
   TIcon& operator=(const TIcon& Other);
   TIcon& operator=(TIcon&& Other) noexcept;

@@ -242,3 +242,22 @@ TEST(BmpFiles, EveryCorpusIconAndCursorLoadsTheNearestImage) {
     }
   }
 }
+
+// With Transparent set, the colour-table entry of the file's first pixel (the
+// bottom left one of a bottom-up file) becomes the window colour, as the
+// system's LR_LOADTRANSPARENT does; files without a table are unchanged.
+TEST(BmpFiles, TransparentLoadsGiveTheFirstPixelsColourTheWindowColour) {
+  for (const char* name : {"pal4.bmp", "pal8.bmp", "rle8.bmp", "rgb24.bmp"}) {
+    SCOPED_TRACE(name);
+    Pixels want = ReferenceBmp(ReadBytes(kCorpus + name));
+    const bool table = std::string(name) != "rgb24.bmp";
+    const COLORREF first = want.At(0, want.Height - 1);
+    if (table)
+      for (COLORREF& c : want.Colors)
+        if (c == first) c = GetSysColor(COLOR_WINDOW);
+    TBitmap b;
+    b.SetTransparent(TRUE);
+    ASSERT_TRUE(b.LoadFromFile(kCorpus + name));
+    EXPECT_EQ(ReadBitmap(b.Handle).Colors, want.Colors);
+  }
+}

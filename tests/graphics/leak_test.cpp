@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "fixtures.h"
 #include "forms/form.h"
 #include "graphics/brush.h"
 #include "graphics/cursor.h"
 #include "graphics/font.h"
 #include "graphics/icon.h"
+#include "graphics/icon_image.h"
 #include "graphics/image_list.h"
 #include "graphics/pen.h"
 #include "graphics/picture.h"
@@ -168,4 +173,72 @@ TEST(Leaks, SharedIconsLiveUntilTheirLastOwnerLetsGo) {
   EXPECT_EQ(CountUserObjects(), user);
   DeleteFileA(file.c_str());
   DeleteFileA(other.c_str());
+}
+
+// A model of who holds what: eight icon records (slots) meet thousands of
+// random loads, shares, copies, moves, adoptions and destructions. After
+// every step each record's handle is a living icon (or none, or a system
+// icon), each loaded handle has as many counted owners as records holding
+// it, and a handle no record holds any longer has been destroyed.
+TEST(Leaks, IconOwnershipFollowsAModelOfWhoHoldsWhat) {
+  const std::string files[] = {
+      WriteIconFile("model_a", IconFixture{1, 16, 32, 0, 0, RGB(1, 0, 0)}),
+      WriteIconFile("model_b", IconFixture{1, 32, 32, 0, 0, RGB(0, 1, 0)}),
+  };
+  const HICON system = LoadIconA(nullptr, IDI_WINLOGO);
+  const int user = CountUserObjects();
+  const int kSlots = 8;
+  std::unique_ptr<TIcon> slots[kSlots];
+  for (auto& s : slots) s.reset(new TIcon);
+  std::vector<HICON> made;  // every handle loaded or adopted so far
+  unsigned seed = 2024;
+  auto next = [&](unsigned n) {
+    seed = seed * 1664525 + 1013904223;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    TIcon& a = *slots[next(kSlots)];
+    const int bi = static_cast<int>(next(kSlots));
+    TIcon& b = *slots[bi];
+    const unsigned op = next(8);
+    switch (op) {
+      case 0:
+        a.LoadFromFile(files[next(2)]);
+        break;
+      case 1:
+        a.Assign(b);
+        break;
+      case 2:
+        a.SetHandle(b.Handle);
+        break;
+      case 3:
+        slots[bi].reset(new TIcon(a));
+        break;
+      case 4:
+        if (&a != &b) a = std::move(b);
+        break;
+      case 5:
+        slots[bi].reset(new TIcon);
+        break;
+      case 6:
+        a.SetHandle(system);
+        break;
+      default:
+        a.AdoptHandle(CopyIcon(system));
+        break;
+    }
+    if ((op == 0 || op == 7) && a.Handle) made.push_back(a.Handle);
+    std::vector<HICON> alive;
+    for (const HICON h : made) {
+      int holders = 0;
+      for (const auto& s : slots) holders += s->Handle == h;
+      ASSERT_EQ(IconImageOwners(h), holders) << "step " << step << " op " << op;
+      ASSERT_EQ(IconAlive(h), holders > 0) << "step " << step << " op " << op;
+      if (holders) alive.push_back(h);  // a destroyed one returns only by a new load
+    }
+    made.swap(alive);
+  }
+  for (auto& s : slots) s.reset();
+  EXPECT_EQ(CountUserObjects(), user);
+  for (const std::string& f : files) DeleteFileA(f.c_str());
 }
