@@ -274,12 +274,11 @@ bool CopyLines(const TStringList& from, TStringList& to) {
   return true;
 }
 
-// Appends the lines of block, size bytes followed by fwfile::kSlack zero
-// bytes, which this takes over. File rules end a line at LF, CR LF or CR;
-// text rules at LF, and the piece after the last LF, without the NULs at its
-// ends, is one more line. False, with the list as it was, when memory runs
-// out.
-bool AppendLines(TStringList& list, char* block, size_t size, bool file_rules) {
+// Appends the lines of a text in block, size bytes followed by
+// fwfile::kSlack zero bytes, which this takes over: each LF ends a line, and
+// the piece after the last LF, without the NULs at its ends, is one more.
+// False, with the list as it was, when memory runs out.
+bool AppendTextLines(TStringList& list, char* block, size_t size) {
   const int32_t before = list.Count;
   char* const end = block + size;
   Pool* pool = nullptr;
@@ -301,30 +300,97 @@ bool AppendLines(TStringList& list, char* block, size_t size, bool file_rules) {
   };
   bool ok = true;
   char* p = block;
-  if (file_rules) {
-    while (ok && p < end) {
-      char* stop = FindLineEnd<true>(p, end);
-      char kind = stop < end ? *stop : '\0';
-      ok = add(p, stop);
-      p = stop + 1;
-      if (kind == '\r' && p < end && *p == '\n') ++p;
-    }
-  } else if (size) {
-    for (char* lf; ok && (lf = FindLineEnd<false>(p, end)) < end; p = lf + 1) ok = add(p, lf);
-    if (ok) {
-      // The end-of-text marker is a NUL; the last piece loses the NULs at both ends.
-      char* last = end;
-      while (p < last && *p == '\0') ++p;
-      while (last > p && last[-1] == '\0') --last;
-      ok = add(p, last);
-    }
+  for (char* lf; ok && (lf = FindLineEnd<false>(p, end)) < end; p = lf + 1) ok = add(p, lf);
+  if (ok) {
+    // The end-of-text marker is a NUL; the last piece loses the NULs at both ends.
+    char* last = end;
+    while (p < last && *p == '\0') ++p;
+    while (last > p && last[-1] == '\0') --last;
+    ok = add(p, last);
   }
-  if (pool && pool->live == 0) DropPool(list, pool);  // no line, or the first failed
+  if (pool && pool->live == 0) DropPool(list, pool);  // the first line failed
   if (!ok) Truncate(list, before);
   if (!pool) std::free(block);
   if (list.Count == 0) SetRoom(list, 1, 0);  // an empty list has no pointer block
   return ok;
 }
+
+// Splits a file into an empty list while it is read, each part while it is
+// still in the cache. A line ends at LF, CR LF or a lone CR, and is ended in
+// place. Until the whole file is read the block may move, so Items holds
+// offsets into it; Finish turns them into addresses and hands the block to
+// the list.
+class FileSplitter {
+ public:
+  explicit FileSplitter(TStringList& list) : list_(list) {}
+  FileSplitter(const FileSplitter&) = delete;
+  FileSplitter& operator=(const FileSplitter&) = delete;
+  ~FileSplitter() {
+    if (!finished_) Forget();
+  }
+
+  static bool Part(void* self, char* block, size_t held, bool at_end) {
+    return static_cast<FileSplitter*>(self)->Split(block, held, at_end);
+  }
+
+  // False, with the list empty and the block released, when memory runs out.
+  bool Finish(char* block, size_t size) {
+    finished_ = true;
+    if (list_.Count == 0) {
+      std::free(block);
+      return true;
+    }
+    Pool* pool = AddPool(list_, block, size + 1);
+    if (!pool) {
+      Forget();
+      std::free(block);
+      return false;
+    }
+    for (int32_t i = 0; i < list_.Count; ++i)
+      list_.Items[i] = block + reinterpret_cast<uintptr_t>(list_.Items[i]);
+    pool->live = static_cast<size_t>(list_.Count);
+    return true;
+  }
+
+ private:
+  bool Split(char* block, size_t held, bool at_end) {
+    char* const end = block + held;
+    char* p = block + line_;
+    char* from = block + scanned_;
+    while (p < end) {
+      char* stop = FindLineEnd<true>(from, end);
+      if (stop == end && !at_end) {
+        scanned_ = held;  // the line goes on in the next part
+        break;
+      }
+      if (stop < end && *stop == '\r' && stop + 1 == end && !at_end) {
+        scanned_ = static_cast<size_t>(stop - block);  // so may an LF after this CR
+        break;
+      }
+      if (list_.Count == INT32_MAX || !SetRoom(list_, list_.Count, list_.Count + 1)) return false;
+      list_.Items[list_.Count++] = reinterpret_cast<char*>(static_cast<uintptr_t>(p - block));
+      char kind = *stop;
+      *stop = '\0';  // at end: a slack byte
+      p = stop + 1;
+      if (kind == '\r' && p < end && *p == '\n') ++p;
+      from = p;
+      scanned_ = static_cast<size_t>(p - block);
+    }
+    line_ = static_cast<size_t>(p - block);
+    return true;
+  }
+
+  // Drops the offsets without releasing them as lines.
+  void Forget() {
+    SetRoom(list_, list_.Count, 0);
+    list_.Count = 0;
+  }
+
+  TStringList& list_;
+  size_t line_ = 0;     // where the line being read starts
+  size_t scanned_ = 0;  // where the search for its end goes on
+  bool finished_ = false;
+};
 
 // Fills chunks while a second thread writes those filled before: gathering a
 // million separately allocated lines costs half as much as the write itself,
@@ -585,7 +651,7 @@ void TStringList::SetText(const std::string& text) {
     if (!block) return;
     std::memcpy(block, text.data(), text.size());
     std::memset(block + text.size(), 0, fwfile::kSlack);
-    if (!AppendLines(*this, block, text.size(), false)) return;
+    if (!AppendTextLines(*this, block, text.size())) return;
   }
   try {
     TextBuffer = text;
@@ -660,12 +726,13 @@ void TStringList::SortCaseInsensitive() {
 
 bool TStringList::LoadFromFile(const std::string& file_name) {
   // Binary: text mode would also end the file at a Ctrl-Z byte.
+  // Split aside, so that a failure leaves the list as it was.
+  TStringList loaded;
+  FileSplitter splitter(loaded);
   char* bytes;
   size_t size;
-  if (!fwfile::ReadAll(file_name, &bytes, &size)) return false;
-  // Split aside, so that running out of memory leaves the list as it was.
-  TStringList loaded;
-  if (!AppendLines(loaded, bytes, size, true)) return false;
+  if (!fwfile::ReadAll(file_name, &bytes, &size, FileSplitter::Part, &splitter)) return false;
+  if (!splitter.Finish(bytes, size)) return false;
   TakeLines(*this, loaded);
   return true;
 }
