@@ -274,43 +274,116 @@ bool CopyLines(const TStringList& from, TStringList& to) {
   return true;
 }
 
-// Appends the lines of a text in block, size bytes followed by
-// fwfile::kSlack zero bytes, which this takes over: each LF ends a line, and
-// the piece after the last LF, without the NULs at its ends, is one more.
-// False, with the list as it was, when memory runs out.
-bool AppendTextLines(TStringList& list, char* block, size_t size) {
-  const int32_t before = list.Count;
-  char* const end = block + size;
-  Pool* pool = nullptr;
-  if (size >= kPoolMinimum) {
-    if (!SetRoom(list, list.Count, list.Count + 1) || !(pool = AddPool(list, block, size + 1))) {
-      if (list.Count == 0) SetRoom(list, 1, 0);
-      std::free(block);
-      return false;
+// Adds the line at p, ended in place at stop, to a list whose lines from
+// pool on live in one block.
+inline bool AddPooled(TStringList& list, Pool* pool, char* p, char* stop) {
+  if (list.Count == INT32_MAX || !SetRoom(list, list.Count, list.Count + 1)) return false;
+  *stop = '\0';
+  list.Items[list.Count++] = p;
+  ++pool->live;
+  return true;
+}
+
+// Copies size bytes of text into block and adds every line that an LF ends,
+// in one pass: the 32 bytes read at a time are stored and searched alike, and
+// the line ends among them are taken from the bit mask, with no call per
+// line. Returns the offset of the piece after the last LF, or SIZE_MAX when
+// memory runs out.
+FW_SSE2_TARGET size_t CopyAndSplit(TStringList& list, Pool* pool, const char* text, char* block,
+                                   size_t size) {
+  size_t line = 0;  // where the line being copied starts
+  size_t at = 0;
+#ifdef FW_SSE2
+  for (; at + 32 <= size; at += 32) {
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at + 16), high);
+    const __m128i lf = _mm_set1_epi8('\n');
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
+    if (!mask) continue;
+    // With room for 32 more lines, none of them needs a check.
+    if (static_cast<size_t>(list.Count) + 32 <= fwblock::Capacity(list.Count) &&
+        list.Count < INT32_MAX - 32) {
+      do {
+        size_t end = at + static_cast<size_t>(__builtin_ctz(mask));
+        block[end] = '\0';
+        list.Items[list.Count++] = block + line;
+        ++pool->live;
+        line = end + 1;
+        mask &= mask - 1;
+      } while (mask);
+      continue;
     }
+    do {
+      size_t end = at + static_cast<size_t>(__builtin_ctz(mask));
+      if (!AddPooled(list, pool, block + line, block + end)) return SIZE_MAX;
+      line = end + 1;
+      mask &= mask - 1;
+    } while (mask);
   }
-  // Adds [p, stop) as a line; stop may be end, whose slack byte is writable.
-  auto add = [&](char* p, char* stop) {
-    if (!pool) return AddLine(list, p, static_cast<size_t>(stop - p));
-    if (list.Count == INT32_MAX || !SetRoom(list, list.Count, list.Count + 1)) return false;
-    *stop = '\0';
-    list.Items[list.Count++] = p;
-    ++pool->live;
-    return true;
-  };
+#endif
+  std::memcpy(block + at, text + at, size - at);
+  for (char* end = block + size;;) {
+    char* lf = static_cast<char*>(std::memchr(block + at, '\n', size - at));
+    if (!lf) break;
+    if (!AddPooled(list, pool, block + line, lf)) return SIZE_MAX;
+    line = at = static_cast<size_t>(lf + 1 - block);
+    if (lf + 1 == end) break;
+  }
+  return line;
+}
+
+// The piece after the last LF, without the NULs at its ends (the end-of-text
+// marker is a NUL), is one more line.
+template <typename Char>
+void TrimLastPiece(Char*& p, Char*& last) {
+  while (p < last && *p == '\0') ++p;
+  while (last > p && last[-1] == '\0') --last;
+}
+
+// Appends the lines of size bytes of text: each LF ends a line, and the
+// piece after the last LF is one more. A text of kPoolMinimum bytes or more
+// is copied whole into one block that its lines share. False, with the list
+// as it was, when memory runs out.
+bool AppendTextLines(TStringList& list, const char* text, size_t size) {
+  const int32_t before = list.Count;
   bool ok = true;
-  char* p = block;
-  for (char* lf; ok && (lf = FindLineEnd<false>(p, end)) < end; p = lf + 1) ok = add(p, lf);
-  if (ok) {
-    // The end-of-text marker is a NUL; the last piece loses the NULs at both ends.
-    char* last = end;
-    while (p < last && *p == '\0') ++p;
-    while (last > p && last[-1] == '\0') --last;
-    ok = add(p, last);
+  if (size < kPoolMinimum) {
+    const char* p = text;
+    const char* end = text + size;
+    for (const char* lf; ok && (lf = static_cast<const char*>(std::memchr(p, '\n', end - p)));
+         p = lf + 1)
+      ok = AddLine(list, p, static_cast<size_t>(lf - p));
+    if (ok) {
+      const char* last = end;
+      TrimLastPiece(p, last);
+      ok = AddLine(list, p, static_cast<size_t>(last - p));
+    }
+    if (!ok) Truncate(list, before);
+    return ok;
   }
-  if (pool && pool->live == 0) DropPool(list, pool);  // the first line failed
+  if (size > SIZE_MAX - fwfile::kSlack) return false;
+  char* block = static_cast<char*>(std::malloc(size + fwfile::kSlack));
+  if (!block) return false;
+  std::memset(block + size, 0, fwfile::kSlack);
+  Pool* pool = nullptr;
+  if (!SetRoom(list, list.Count, list.Count + 1) || !(pool = AddPool(list, block, size + 1))) {
+    if (list.Count == 0) SetRoom(list, 1, 0);
+    std::free(block);
+    return false;
+  }
+  size_t rest = CopyAndSplit(list, pool, text, block, size);
+  ok = rest != SIZE_MAX;
+  if (ok) {
+    char* p = block + rest;
+    char* last = block + size;  // a slack byte, writable
+    TrimLastPiece(p, last);
+    ok = AddPooled(list, pool, p, last);
+  }
+  if (pool->live == 0) DropPool(list, pool);  // the first line failed
   if (!ok) Truncate(list, before);
-  if (!pool) std::free(block);
   if (list.Count == 0) SetRoom(list, 1, 0);  // an empty list has no pointer block
   return ok;
 }
@@ -645,14 +718,7 @@ void TStringList::SetText(const std::string& text) {
   const int32_t before = Count;
   // Empty text adds no line: it holds none, and copying the text of an empty
   // list into another must not give it one.
-  if (!text.empty()) {
-    if (text.size() > SIZE_MAX - fwfile::kSlack) return;
-    char* block = static_cast<char*>(std::malloc(text.size() + fwfile::kSlack));
-    if (!block) return;
-    std::memcpy(block, text.data(), text.size());
-    std::memset(block + text.size(), 0, fwfile::kSlack);
-    if (!AppendTextLines(*this, block, text.size())) return;
-  }
+  if (!text.empty() && !AppendTextLines(*this, text.data(), text.size())) return;
   try {
     TextBuffer = text;
   } catch (...) {
