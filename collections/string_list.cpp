@@ -71,6 +71,30 @@ FW_SSE2_TARGET char* FindLineEnd(char* p, char* end) {
 #endif
 }
 
+// The Windows runtime's strlen walks a byte at a time, which cost more than
+// the copying when joining; there the terminator is looked for 16 bytes at a
+// time. The reads are aligned, and an aligned read never reaches into another
+// page, so none can fault past the terminator.
+FW_SSE2_TARGET inline size_t LineLength(const char* text) {
+#if defined(_WIN32) && defined(FW_SSE2)
+  const uintptr_t start = reinterpret_cast<uintptr_t>(text);
+  const char* p = reinterpret_cast<const char*>(start & ~uintptr_t{15});
+  const __m128i zero = _mm_setzero_si128();
+  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+                      _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(p)), zero))) >>
+                  (start & 15);
+  if (mask) return static_cast<size_t>(__builtin_ctz(mask));
+  for (;;) {
+    p += 16;
+    mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(p)), zero)));
+    if (mask) return static_cast<size_t>(p + __builtin_ctz(mask) - text);
+  }
+#else
+  return std::strlen(text);
+#endif
+}
+
 char* CopyLine(const char* text, size_t length) {
   if (length == SIZE_MAX) return nullptr;
   char* line = static_cast<char*>(std::malloc(length + 1));
@@ -706,7 +730,7 @@ std::string TStringList::GetText() {
   try {
     // One pass; clearing keeps the buffer's room, so a list joined before
     // is joined again without allocating.
-    for (int32_t i = 0; i < Count; ++i) TextBuffer.append(Items[i]).push_back('\n');
+    for (int32_t i = 0; i < Count; ++i) TextBuffer.append(Items[i], LineLength(Items[i])) += '\n';
     return TextBuffer;
   } catch (...) {
     TextBuffer.clear();

@@ -80,6 +80,17 @@ TEST(StringList, JoiningAndSavingMeasureEveryLineLength) {
   std::remove(path.c_str());
 }
 
+// Lines split from a large text start at every offset of a 16-byte word and
+// end at every other one.
+TEST(StringList, JoiningMeasuresLinesAtEveryAlignment) {
+  std::string text;
+  for (int i = 0; text.size() < (size_t{1} << 17); ++i)
+    text += std::string(i % 37, 'a' + i % 26) + "\n";
+  TStringList list;
+  list.SetText(text);
+  EXPECT_TRUE(list.GetText() == text + "\n");  // the empty piece after the last LF
+}
+
 TEST(StringList, TextSetterAppendsLines) {
   struct Case {
     std::string text;
