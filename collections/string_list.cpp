@@ -24,9 +24,10 @@ namespace {
 // thread to wake, which is slow under Wine: at 256 KB the waits took longer
 // than the write itself.
 constexpr size_t kWriteChunk = size_t{1} << 20;
-// Texts and files at least this large keep their lines in one shared block
-// (see Pool); smaller ones give each line its own copy, so that many small
-// texts do not grow the table of blocks.
+// Texts at least this large keep their lines in one shared block (see Pool);
+// smaller ones give each line its own copy, so that many small texts do not
+// grow the table of blocks. A loaded file always shares one: it replaces the
+// whole list.
 constexpr size_t kPoolMinimum = size_t{1} << 16;
 
 #if defined(__SSE2__) || defined(__i386__) || defined(__x86_64__)
@@ -37,36 +38,33 @@ constexpr size_t kPoolMinimum = size_t{1} << 16;
 #define FW_SSE2_TARGET
 #endif
 
-// The first LF (and, for files, CR) at or after p, or end. The block has
-// fwfile::kSlack readable bytes past end, none of them a line end, so the
-// scan reads 16 bytes at a time without looking where the end is; the
-// runtime's memchr on Windows goes a byte at a time.
+// The first LF or CR at or after p, or end. The scan reads 16 bytes at a
+// time without looking where the end is: the block has fwfile::kSlack bytes
+// past end, and whatever they hold is ignored. The runtime's memchr on
+// Windows goes a byte at a time.
 #ifdef FW_SSE2
-// A bit for each of the 16 bytes at that is an LF (or a CR).
-template <bool kAlsoCr>
+// A bit for each of the 16 bytes at that is an LF or a CR.
 FW_SSE2_TARGET inline unsigned LineEnds(const char* at) {
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  __m128i found = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-  if (kAlsoCr) found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+  __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
   return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
 #endif
 
-template <bool kAlsoCr>
 FW_SSE2_TARGET char* FindLineEnd(char* p, char* end) {
 #ifdef FW_SSE2
-  auto hits = LineEnds<kAlsoCr>;
   // Short lines end in the first 16 bytes; long ones go 32 at a time, where
-  // the loads outrun the loop's own cost. Past end lie only slack bytes.
-  if (unsigned mask = hits(p)) return std::min(p + __builtin_ctz(mask), end);
+  // the loads outrun the loop's own cost.
+  if (unsigned mask = LineEnds(p)) return std::min(p + __builtin_ctz(mask), end);
   for (p += 16; p < end; p += 32) {
-    unsigned low = hits(p), high = hits(p + 16);
+    unsigned low = LineEnds(p), high = LineEnds(p + 16);
     if (low | high) return std::min(p + __builtin_ctz(low | high << 16), end);
   }
   return end;
 #else
   for (; p < end; ++p)
-    if (*p == '\n' || (kAlsoCr && *p == '\r')) return p;
+    if (*p == '\n' || *p == '\r') return p;
   return end;
 #endif
 }
@@ -455,7 +453,7 @@ class FileSplitter {
     char* p = block + line_;
     char* from = block + scanned_;
     while (p < end) {
-      char* stop = FindLineEnd<true>(from, end);
+      char* stop = FindLineEnd(from, end);
       if (stop == end && !at_end) {
         scanned_ = held;  // the line goes on in the next part
         break;
