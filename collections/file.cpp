@@ -25,14 +25,14 @@ namespace {
 // One system call moves at most this much: large enough to cost nothing,
 // small enough for every platform's length type.
 constexpr size_t kMaxTransfer = size_t{1} << 26;
-// Under Wine, ReadFile into memory not touched yet took 1.3 to 1.4 times as
-// long as clearing that memory first and reading into it; a megabyte at a
-// time keeps what was cleared in the cache for the read.
+// Files are read a quarter megabyte at a time, so that each part is split
+// while it is still in the cache. Under Wine, ReadFile into memory not
+// touched yet took 1.3 to 1.4 times as long as clearing that memory first
+// and reading into it.
+constexpr size_t kReadPart = size_t{1} << 18;
 #ifdef _WIN32
-constexpr size_t kReadPart = size_t{1} << 20;
 constexpr bool kTouchBeforeRead = true;
 #else
-constexpr size_t kReadPart = kMaxTransfer;
 constexpr bool kTouchBeforeRead = false;
 #endif
 
@@ -54,7 +54,8 @@ bool TempName(const std::string& target, unsigned pid, std::string* name) {
 // Reads until the end of the file into a block that grows when the file
 // outgrows what its size promised (a file being appended to, a device).
 template <typename ReadFn>
-bool ReadInto(size_t room, char** bytes, size_t* size, ReadFn read_some) {
+bool ReadInto(size_t room, char** bytes, size_t* size, PartRead on_part, void* context,
+              ReadFn read_some) {
   char* block = static_cast<char*>(std::malloc(room + kSlack));
   if (!block) return false;
   size_t held = 0;
@@ -80,8 +81,16 @@ bool ReadInto(size_t room, char** bytes, size_t* size, ReadFn read_some) {
     }
     if (got == 0) break;
     held += static_cast<size_t>(got);
+    if (on_part && !on_part(context, block, held, false)) {
+      std::free(block);
+      return false;
+    }
   }
   std::memset(block + held, 0, kSlack);
+  if (on_part && !on_part(context, block, held, true)) {
+    std::free(block);
+    return false;
+  }
   *bytes = block;
   *size = held;
   return true;
@@ -91,7 +100,7 @@ bool ReadInto(size_t room, char** bytes, size_t* size, ReadFn read_some) {
 
 #ifdef _WIN32
 
-bool ReadAll(const std::string& name, char** bytes, size_t* size) {
+bool ReadAll(const std::string& name, char** bytes, size_t* size, PartRead on_part, void* context) {
   // Sharing as the C runtime's fopen does: another program may have the file
   // open for reading or writing, but not exclusively.
   HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -107,9 +116,11 @@ bool ReadAll(const std::string& name, char** bytes, size_t* size) {
     // One more byte, so that the read which finds the end needs no larger block.
     room = static_cast<size_t>(length.QuadPart) + 1;
   }
-  bool ok = ReadInto(room, bytes, size, [file](char* to, size_t want) -> long {
+  bool ok = ReadInto(room, bytes, size, on_part, context, [file](char* to, size_t want) -> long {
     DWORD got = 0;
-    if (!ReadFile(file, to, static_cast<DWORD>(want), &got, nullptr)) return -1;
+    // A pipe whose writer has closed it ends there.
+    if (!ReadFile(file, to, static_cast<DWORD>(want), &got, nullptr))
+      return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
     return static_cast<long>(got);
   });
   CloseHandle(file);
@@ -193,7 +204,7 @@ void Replacement::Abandon() {
 
 #else
 
-bool ReadAll(const std::string& name, char** bytes, size_t* size) {
+bool ReadAll(const std::string& name, char** bytes, size_t* size, PartRead on_part, void* context) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
@@ -206,7 +217,7 @@ bool ReadAll(const std::string& name, char** bytes, size_t* size) {
     }
     if (S_ISREG(info.st_mode)) room = static_cast<size_t>(info.st_size) + 1;
   }
-  bool ok = ReadInto(room, bytes, size, [fd](char* to, size_t want) -> long {
+  bool ok = ReadInto(room, bytes, size, on_part, context, [fd](char* to, size_t want) -> long {
     for (;;) {
       ssize_t got = ::read(fd, to, want);
       if (got >= 0 || errno != EINTR) return static_cast<long>(got);

@@ -12,11 +12,19 @@ namespace fwfile {
 // look at them, and splitting writes a terminator there.
 constexpr size_t kSlack = 32;
 
+// Called after each part of the file is read, with the block and the bytes
+// read so far, and once more at the end (at_end, with the kSlack bytes
+// cleared), so that the bytes can be worked on while they are in the cache.
+// The block moves when a file outgrows its size: keep offsets, not pointers.
+// Returning false abandons the read.
+using PartRead = bool (*)(void* context, char* block, size_t held, bool at_end);
+
 // Reads every byte of the named file into a new malloc block of *size bytes
 // plus kSlack zero bytes. False, with nothing allocated, when the file cannot
-// be opened (missing, a folder, no access, locked), a read fails or memory
-// runs out.
-bool ReadAll(const std::string& name, char** bytes, size_t* size);
+// be opened (missing, a folder, no access, locked), a read fails, memory runs
+// out or on_part says to stop.
+bool ReadAll(const std::string& name, char** bytes, size_t* size, PartRead on_part = nullptr,
+             void* context = nullptr);
 
 // A file written beside its target and moved over it once complete: the
 // target keeps its old bytes until Commit succeeds, and a failure anywhere

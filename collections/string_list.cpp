@@ -24,9 +24,10 @@ namespace {
 // thread to wake, which is slow under Wine: at 256 KB the waits took longer
 // than the write itself.
 constexpr size_t kWriteChunk = size_t{1} << 20;
-// Texts and files at least this large keep their lines in one shared block
-// (see Pool); smaller ones give each line its own copy, so that many small
-// texts do not grow the table of blocks.
+// Texts at least this large keep their lines in one shared block (see Pool);
+// smaller ones give each line its own copy, so that many small texts do not
+// grow the table of blocks. A loaded file always shares one: it replaces the
+// whole list.
 constexpr size_t kPoolMinimum = size_t{1} << 16;
 
 #if defined(__SSE2__) || defined(__i386__) || defined(__x86_64__)
@@ -37,37 +38,58 @@ constexpr size_t kPoolMinimum = size_t{1} << 16;
 #define FW_SSE2_TARGET
 #endif
 
-// The first LF (and, for files, CR) at or after p, or end. The block has
-// fwfile::kSlack readable bytes past end, none of them a line end, so the
-// scan reads 16 bytes at a time without looking where the end is; the
-// runtime's memchr on Windows goes a byte at a time.
+// The first LF or CR at or after p, or end. The scan reads 16 bytes at a
+// time without looking where the end is: the block has fwfile::kSlack bytes
+// past end, and whatever they hold is ignored. The runtime's memchr on
+// Windows goes a byte at a time.
 #ifdef FW_SSE2
-// A bit for each of the 16 bytes at that is an LF (or a CR).
-template <bool kAlsoCr>
+// A bit for each of the 16 bytes at that is an LF or a CR.
 FW_SSE2_TARGET inline unsigned LineEnds(const char* at) {
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  __m128i found = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-  if (kAlsoCr) found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+  __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
   return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
 #endif
 
-template <bool kAlsoCr>
 FW_SSE2_TARGET char* FindLineEnd(char* p, char* end) {
 #ifdef FW_SSE2
-  auto hits = LineEnds<kAlsoCr>;
   // Short lines end in the first 16 bytes; long ones go 32 at a time, where
-  // the loads outrun the loop's own cost. Past end lie only slack bytes.
-  if (unsigned mask = hits(p)) return std::min(p + __builtin_ctz(mask), end);
+  // the loads outrun the loop's own cost.
+  if (unsigned mask = LineEnds(p)) return std::min(p + __builtin_ctz(mask), end);
   for (p += 16; p < end; p += 32) {
-    unsigned low = hits(p), high = hits(p + 16);
+    unsigned low = LineEnds(p), high = LineEnds(p + 16);
     if (low | high) return std::min(p + __builtin_ctz(low | high << 16), end);
   }
   return end;
 #else
   for (; p < end; ++p)
-    if (*p == '\n' || (kAlsoCr && *p == '\r')) return p;
+    if (*p == '\n' || *p == '\r') return p;
   return end;
+#endif
+}
+
+// The Windows runtime's strlen walks a byte at a time, which cost more than
+// the copying when joining; there the terminator is looked for 16 bytes at a
+// time. The reads are aligned, and an aligned read never reaches into another
+// page, so none can fault past the terminator.
+FW_SSE2_TARGET inline size_t LineLength(const char* text) {
+#if defined(_WIN32) && defined(FW_SSE2)
+  const uintptr_t start = reinterpret_cast<uintptr_t>(text);
+  const char* p = reinterpret_cast<const char*>(start & ~uintptr_t{15});
+  const __m128i zero = _mm_setzero_si128();
+  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+                      _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(p)), zero))) >>
+                  (start & 15);
+  if (mask) return static_cast<size_t>(__builtin_ctz(mask));
+  for (;;) {
+    p += 16;
+    mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(p)), zero)));
+    if (mask) return static_cast<size_t>(p + __builtin_ctz(mask) - text);
+  }
+#else
+  return std::strlen(text);
 #endif
 }
 
@@ -274,57 +296,196 @@ bool CopyLines(const TStringList& from, TStringList& to) {
   return true;
 }
 
-// Appends the lines of block, size bytes followed by fwfile::kSlack zero
-// bytes, which this takes over. File rules end a line at LF, CR LF or CR;
-// text rules at LF, and the piece after the last LF, without the NULs at its
-// ends, is one more line. False, with the list as it was, when memory runs
-// out.
-bool AppendLines(TStringList& list, char* block, size_t size, bool file_rules) {
+// Adds the line at p, ended in place at stop, to a list whose lines from
+// pool on live in one block.
+inline bool AddPooled(TStringList& list, Pool* pool, char* p, char* stop) {
+  if (list.Count == INT32_MAX || !SetRoom(list, list.Count, list.Count + 1)) return false;
+  *stop = '\0';
+  list.Items[list.Count++] = p;
+  ++pool->live;
+  return true;
+}
+
+// Copies size bytes of text into block and adds every line that an LF ends,
+// in one pass: the 32 bytes read at a time are stored and searched alike, and
+// the line ends among them are taken from the bit mask, with no call per
+// line. Returns the offset of the piece after the last LF, or SIZE_MAX when
+// memory runs out.
+FW_SSE2_TARGET size_t CopyAndSplit(TStringList& list, Pool* pool, const char* text, char* block,
+                                   size_t size) {
+  size_t line = 0;  // where the line being copied starts
+  size_t at = 0;
+#ifdef FW_SSE2
+  for (; at + 32 <= size; at += 32) {
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at + 16), high);
+    const __m128i lf = _mm_set1_epi8('\n');
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf))) |
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, lf))) << 16;
+    if (!mask) continue;
+    // With room for 32 more lines, none of them needs a check.
+    if (static_cast<size_t>(list.Count) + 32 <= fwblock::Capacity(list.Count) &&
+        list.Count < INT32_MAX - 32) {
+      do {
+        size_t end = at + static_cast<size_t>(__builtin_ctz(mask));
+        block[end] = '\0';
+        list.Items[list.Count++] = block + line;
+        ++pool->live;
+        line = end + 1;
+        mask &= mask - 1;
+      } while (mask);
+      continue;
+    }
+    do {
+      size_t end = at + static_cast<size_t>(__builtin_ctz(mask));
+      if (!AddPooled(list, pool, block + line, block + end)) return SIZE_MAX;
+      line = end + 1;
+      mask &= mask - 1;
+    } while (mask);
+  }
+#endif
+  std::memcpy(block + at, text + at, size - at);
+  for (char* end = block + size;;) {
+    char* lf = static_cast<char*>(std::memchr(block + at, '\n', size - at));
+    if (!lf) break;
+    if (!AddPooled(list, pool, block + line, lf)) return SIZE_MAX;
+    line = at = static_cast<size_t>(lf + 1 - block);
+    if (lf + 1 == end) break;
+  }
+  return line;
+}
+
+// The piece after the last LF, without the NULs at its ends (the end-of-text
+// marker is a NUL), is one more line.
+template <typename Char>
+void TrimLastPiece(Char*& p, Char*& last) {
+  while (p < last && *p == '\0') ++p;
+  while (last > p && last[-1] == '\0') --last;
+}
+
+// Appends the lines of size bytes of text: each LF ends a line, and the
+// piece after the last LF is one more. A text of kPoolMinimum bytes or more
+// is copied whole into one block that its lines share. False, with the list
+// as it was, when memory runs out.
+bool AppendTextLines(TStringList& list, const char* text, size_t size) {
   const int32_t before = list.Count;
-  char* const end = block + size;
-  Pool* pool = nullptr;
-  if (size >= kPoolMinimum) {
-    if (!SetRoom(list, list.Count, list.Count + 1) || !(pool = AddPool(list, block, size + 1))) {
-      if (list.Count == 0) SetRoom(list, 1, 0);
-      std::free(block);
-      return false;
-    }
-  }
-  // Adds [p, stop) as a line; stop may be end, whose slack byte is writable.
-  auto add = [&](char* p, char* stop) {
-    if (!pool) return AddLine(list, p, static_cast<size_t>(stop - p));
-    if (list.Count == INT32_MAX || !SetRoom(list, list.Count, list.Count + 1)) return false;
-    *stop = '\0';
-    list.Items[list.Count++] = p;
-    ++pool->live;
-    return true;
-  };
   bool ok = true;
-  char* p = block;
-  if (file_rules) {
-    while (ok && p < end) {
-      char* stop = FindLineEnd<true>(p, end);
-      char kind = stop < end ? *stop : '\0';
-      ok = add(p, stop);
-      p = stop + 1;
-      if (kind == '\r' && p < end && *p == '\n') ++p;
-    }
-  } else if (size) {
-    for (char* lf; ok && (lf = FindLineEnd<false>(p, end)) < end; p = lf + 1) ok = add(p, lf);
+  if (size < kPoolMinimum) {
+    const char* p = text;
+    const char* end = text + size;
+    for (const char* lf; ok && (lf = static_cast<const char*>(std::memchr(p, '\n', end - p)));
+         p = lf + 1)
+      ok = AddLine(list, p, static_cast<size_t>(lf - p));
     if (ok) {
-      // The end-of-text marker is a NUL; the last piece loses the NULs at both ends.
-      char* last = end;
-      while (p < last && *p == '\0') ++p;
-      while (last > p && last[-1] == '\0') --last;
-      ok = add(p, last);
+      const char* last = end;
+      TrimLastPiece(p, last);
+      ok = AddLine(list, p, static_cast<size_t>(last - p));
     }
+    if (!ok) Truncate(list, before);
+    return ok;
   }
-  if (pool && pool->live == 0) DropPool(list, pool);  // no line, or the first failed
+  if (size > SIZE_MAX - fwfile::kSlack) return false;
+  char* block = static_cast<char*>(std::malloc(size + fwfile::kSlack));
+  if (!block) return false;
+  std::memset(block + size, 0, fwfile::kSlack);
+  Pool* pool = nullptr;
+  if (!SetRoom(list, list.Count, list.Count + 1) || !(pool = AddPool(list, block, size + 1))) {
+    if (list.Count == 0) SetRoom(list, 1, 0);
+    std::free(block);
+    return false;
+  }
+  size_t rest = CopyAndSplit(list, pool, text, block, size);
+  ok = rest != SIZE_MAX;
+  if (ok) {
+    char* p = block + rest;
+    char* last = block + size;  // a slack byte, writable
+    TrimLastPiece(p, last);
+    ok = AddPooled(list, pool, p, last);
+  }
+  if (pool->live == 0) DropPool(list, pool);  // the first line failed
   if (!ok) Truncate(list, before);
-  if (!pool) std::free(block);
   if (list.Count == 0) SetRoom(list, 1, 0);  // an empty list has no pointer block
   return ok;
 }
+
+// Splits a file into an empty list while it is read, each part while it is
+// still in the cache. A line ends at LF, CR LF or a lone CR, and is ended in
+// place. Until the whole file is read the block may move, so Items holds
+// offsets into it; Finish turns them into addresses and hands the block to
+// the list.
+class FileSplitter {
+ public:
+  explicit FileSplitter(TStringList& list) : list_(list) {}
+  FileSplitter(const FileSplitter&) = delete;
+  FileSplitter& operator=(const FileSplitter&) = delete;
+  ~FileSplitter() {
+    if (!finished_) Forget();
+  }
+
+  static bool Part(void* self, char* block, size_t held, bool at_end) {
+    return static_cast<FileSplitter*>(self)->Split(block, held, at_end);
+  }
+
+  // False, with the list empty and the block released, when memory runs out.
+  bool Finish(char* block, size_t size) {
+    finished_ = true;
+    if (list_.Count == 0) {
+      std::free(block);
+      return true;
+    }
+    Pool* pool = AddPool(list_, block, size + 1);
+    if (!pool) {
+      Forget();
+      std::free(block);
+      return false;
+    }
+    for (int32_t i = 0; i < list_.Count; ++i)
+      list_.Items[i] = block + reinterpret_cast<uintptr_t>(list_.Items[i]);
+    pool->live = static_cast<size_t>(list_.Count);
+    return true;
+  }
+
+ private:
+  bool Split(char* block, size_t held, bool at_end) {
+    char* const end = block + held;
+    char* p = block + line_;
+    char* from = block + scanned_;
+    while (p < end) {
+      char* stop = FindLineEnd(from, end);
+      if (stop == end && !at_end) {
+        scanned_ = held;  // the line goes on in the next part
+        break;
+      }
+      if (stop < end && *stop == '\r' && stop + 1 == end && !at_end) {
+        scanned_ = static_cast<size_t>(stop - block);  // so may an LF after this CR
+        break;
+      }
+      if (list_.Count == INT32_MAX || !SetRoom(list_, list_.Count, list_.Count + 1)) return false;
+      list_.Items[list_.Count++] = reinterpret_cast<char*>(static_cast<uintptr_t>(p - block));
+      char kind = *stop;
+      *stop = '\0';  // at end: a slack byte
+      p = stop + 1;
+      if (kind == '\r' && p < end && *p == '\n') ++p;
+      from = p;
+      scanned_ = static_cast<size_t>(p - block);
+    }
+    line_ = static_cast<size_t>(p - block);
+    return true;
+  }
+
+  // Drops the offsets without releasing them as lines.
+  void Forget() {
+    SetRoom(list_, list_.Count, 0);
+    list_.Count = 0;
+  }
+
+  TStringList& list_;
+  size_t line_ = 0;     // where the line being read starts
+  size_t scanned_ = 0;  // where the search for its end goes on
+  bool finished_ = false;
+};
 
 // Fills chunks while a second thread writes those filled before: gathering a
 // million separately allocated lines costs half as much as the write itself,
@@ -567,7 +728,7 @@ std::string TStringList::GetText() {
   try {
     // One pass; clearing keeps the buffer's room, so a list joined before
     // is joined again without allocating.
-    for (int32_t i = 0; i < Count; ++i) TextBuffer.append(Items[i]).push_back('\n');
+    for (int32_t i = 0; i < Count; ++i) TextBuffer.append(Items[i], LineLength(Items[i])) += '\n';
     return TextBuffer;
   } catch (...) {
     TextBuffer.clear();
@@ -579,14 +740,7 @@ void TStringList::SetText(const std::string& text) {
   const int32_t before = Count;
   // Empty text adds no line: it holds none, and copying the text of an empty
   // list into another must not give it one.
-  if (!text.empty()) {
-    if (text.size() > SIZE_MAX - fwfile::kSlack) return;
-    char* block = static_cast<char*>(std::malloc(text.size() + fwfile::kSlack));
-    if (!block) return;
-    std::memcpy(block, text.data(), text.size());
-    std::memset(block + text.size(), 0, fwfile::kSlack);
-    if (!AppendLines(*this, block, text.size(), false)) return;
-  }
+  if (!text.empty() && !AppendTextLines(*this, text.data(), text.size())) return;
   try {
     TextBuffer = text;
   } catch (...) {
@@ -660,12 +814,13 @@ void TStringList::SortCaseInsensitive() {
 
 bool TStringList::LoadFromFile(const std::string& file_name) {
   // Binary: text mode would also end the file at a Ctrl-Z byte.
+  // Split aside, so that a failure leaves the list as it was.
+  TStringList loaded;
+  FileSplitter splitter(loaded);
   char* bytes;
   size_t size;
-  if (!fwfile::ReadAll(file_name, &bytes, &size)) return false;
-  // Split aside, so that running out of memory leaves the list as it was.
-  TStringList loaded;
-  if (!AppendLines(loaded, bytes, size, true)) return false;
+  if (!fwfile::ReadAll(file_name, &bytes, &size, FileSplitter::Part, &splitter)) return false;
+  if (!splitter.Finish(bytes, size)) return false;
   TakeLines(*this, loaded);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/collections/heap_exhaustion.h"
@@ -77,6 +78,17 @@ TEST(StringList, JoiningAndSavingMeasureEveryLineLength) {
   back.LoadFromFile(path);
   EXPECT_EQ(LinesOf(back), LinesOf(list));
   std::remove(path.c_str());
+}
+
+// Lines split from a large text start at every offset of a 16-byte word and
+// end at every other one.
+TEST(StringList, JoiningMeasuresLinesAtEveryAlignment) {
+  std::string text;
+  for (int i = 0; text.size() < (size_t{1} << 17); ++i)
+    text += std::string(i % 37, 'a' + i % 26) + "\n";
+  TStringList list;
+  list.SetText(text);
+  EXPECT_TRUE(list.GetText() == text + "\n");  // the empty piece after the last LF
 }
 
 TEST(StringList, TextSetterAppendsLines) {
@@ -412,6 +424,66 @@ struct Obstacle {
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 #endif
 };
+
+// A line end on each side of every power of two from 64 KB to 1 MB, where
+// reading may split the file: a CR LF must stay one line end.
+TEST_F(StringListFile, LoadKeepsCrLfTogetherAtEveryReadBoundary) {
+  const std::string path = Path("boundary.txt");
+  for (int power = 16; power <= 20; ++power) {
+    for (size_t before : {2, 1, 0}) {
+      SCOPED_TRACE(testing::Message() << "CR at 2^" << power << " - " << before);
+      std::string first((size_t{1} << power) - before, 'x');
+      Write(path, first + "\r\nnext\r\rlast\r");
+      TStringList list;
+      ASSERT_TRUE(list.LoadFromFile(path));
+      ASSERT_EQ(list.Count, 4);
+      EXPECT_EQ(std::strlen(list.Items[0]), first.size());
+      EXPECT_EQ(LinesOf(list), (Lines{first, "next", "", "last"}));
+    }
+  }
+}
+
+// A pipe has no size to go by: the block grows, and moves, while the lines
+// of what was read so far are already split.
+TEST_F(StringListFile, LoadReadsAStreamLongerThanItsFirstBlock) {
+  std::string bytes;
+  Lines expected;
+  for (int i = 0; bytes.size() < (size_t{600} << 10); ++i) {
+    expected.push_back("line " + std::to_string(i) + std::string(i % 50, '-'));
+    bytes += expected.back() + (i % 3 ? "\r\n" : "\n");
+  }
+#ifdef _WIN32
+  const std::string path = "\\\\.\\pipe\\formwork-" + std::to_string(GetCurrentProcessId());
+  HANDLE pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 1 << 16, 0,
+                                 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  std::thread writer([&] {
+    ConnectNamedPipe(pipe, nullptr);
+    DWORD written;
+    for (size_t at = 0; at < bytes.size(); at += 10000)
+      WriteFile(pipe, bytes.data() + at,
+                static_cast<DWORD>(std::min<size_t>(10000, bytes.size() - at)), &written, nullptr);
+    // Closed, not disconnected: disconnecting drops what was not read yet.
+    FlushFileBuffers(pipe);
+    CloseHandle(pipe);
+  });
+#else
+  const std::string path = Path("fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    for (size_t at = 0; at < bytes.size(); at += 10000)
+      std::fwrite(bytes.data() + at, 1, std::min<size_t>(10000, bytes.size() - at), f);
+    std::fclose(f);
+  });
+#endif
+  TStringList list;
+  list.Add("old");
+  bool loaded = list.LoadFromFile(path);
+  writer.join();
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(LinesOf(list) == expected) << list.Count << " lines";
+}
 
 TEST_F(StringListFile, FailedLoadKeepsTheListAndSaysSo) {
   Write(Path("locked.txt"), "new\r\nlines\r\n");
