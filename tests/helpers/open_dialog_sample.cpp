@@ -14,8 +14,7 @@ int main() {
                              "Gr\xC3\xBC\xC3\x9F"
                              "e";
   const char* names[] = {"caf\xC3\xA9 au lait.txt",
-                         "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
-                         "e.txt",
+                         "cr\xC3\xA8me br\xC3\xBBl\303\251e.txt",  // octal: hex would take the "e"
                          "\xC3\x84pfel.txt", "jalape\xC3\xB1o.txt"};
   CreateDirectoryA(folder.c_str(), nullptr);
   for (const char* name : names)
