@@ -102,9 +102,12 @@ TEST_F(FileDialogs, OpenGivesTheChosenFileAsUtf8) {
   Prepare(open);
   BOOL confirmed;
   {
+    // Typed as a person would, into the box that has the focus, and Enter.
     User user("Pick a file", [](HWND d) {
-      TypeFileName(d, kCafe);
-      Press(d, IDOK);
+      SetForegroundWindow(d);
+      Sleep(100);
+      fwtest::TypeText(fwtest::Wide(kCafe));
+      fwtest::PressKey(VK_RETURN);
     });
     confirmed = open.Execute();
   }

@@ -21,17 +21,6 @@ const char kTypedUtf8[] =
     "a\xC3\xBC\xE2\x82\xAC\xE4\xB8\x96"
     "\xF0\x9F\x98\x80";
 
-void Type(const wchar_t* text) {
-  for (; *text; ++text) {
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wScan = in[1].ki.wScan = *text;
-    in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-  }
-}
-
 TEST(FormText, Utf8CaptionAndTitleRoundTripThroughTheWideFunctions) {
   const char caption[] =
       "Gr\xC3\xBC\xC3\x9F"
@@ -73,7 +62,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
   if (w.ticks++ == 0) {
     SetForegroundWindow(w.form.Handle);
     SetFocus(w.target);
-    Type(kTyped);
+    fwtest::TypeText(kTyped);
   } else if (w.ticks == 10) {
     KillTimer(nullptr, id);
     w.text = w.edit.GetText();

@@ -37,5 +37,17 @@ status=$?
 [ "$status" -eq 0 ] || fail "consumer exited with $status"
 [ "$out" = "consumer 3 2 65001 6" ] || fail "consumer printed '$out'"
 echo "consumer: $out"
+
+# A program with a manifest of its own turns the package's off before
+# find_package: the same consumer then runs without common controls 6.
+cmake -S "$work/consumer" -B "$work/build-own" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DFORMWORK_MANIFEST=OFF >"$work/configure.log" 2>&1 ||
+  fail "configure without the manifest: $(tail -15 "$work/configure.log")"
+cmake --build "$work/build-own" >"$work/build.log" 2>&1 ||
+  fail "build without the manifest: $(tail -15 "$work/build.log")"
+out=$("$root/tools/wine-run" "$work/build-own/consumer.exe" 2>/dev/null | tr -d '\r')
+[[ $out == "consumer 3 2 "[0-9]*" 0" ]] || fail "consumer without the manifest printed '$out'"
+echo "consumer without the manifest: $out"
 rm -rf "$work"
 echo "PASS"

@@ -62,5 +62,8 @@ echo "1 24 \"$work/own.manifest\"" >"$work/own.rc"
 consumer own "add_subdirectory(\"$root\" formwork)" "consumer 3 2 [0-9]* 0" \
   -DCONSUMER_EXTRA="$work/own.rc"
 
+# The option turns it off for every target, with no manifest in its place.
+consumer option "add_subdirectory(\"$root\" formwork)" "consumer 3 2 [0-9]* 0" -DFORMWORK_MANIFEST=OFF
+
 rm -rf "$work"
 echo "PASS"

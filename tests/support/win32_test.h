@@ -39,6 +39,12 @@ std::string HelperPath(const char* name);
 std::string TempDir();
 std::string ReadFile(const std::string& path);
 
+// Types the text as key presses of its UTF-16 units (SendInput with
+// KEYEVENTF_UNICODE): the focused window of the foreground thread gets them.
+void TypeText(const std::wstring& text);
+// Presses and releases one virtual key.
+void PressKey(WORD key);
+
 // Conversions for checks through the wide functions: the framework's texts
 // are UTF-8, the system's own are UTF-16.
 std::wstring Wide(const std::string& utf8);
