@@ -11,7 +11,8 @@
 //
 // Only operator new and delete are guarded: the C allocator (malloc, and the
 // system's own heaps) is left as it is. The region holds about 64 K
-// allocations; a program that needs more stops with status 97.
+// allocations (fewer where the address space is fragmented); a program that needs
+// more stops with status 97.
 #pragma once
 
 #include <windows.h>
@@ -36,9 +37,21 @@ struct Header {
 };
 constexpr unsigned kLive = 0x4c495645u, kFreed = 0x46524545u;
 
+// The region is reserved at the first allocation, when a GUI program already
+// has its DLLs spread over the address space: the largest free span may then
+// be smaller than kRegion, so the reservation halves until it fits.
+inline size_t& RegionSize() {
+  static size_t size = kRegion;
+  return size;
+}
+
 inline char* Region() {
-  static char* region =
-      static_cast<char*>(VirtualAlloc(nullptr, kRegion, MEM_RESERVE, PAGE_NOACCESS));
+  static char* region = [] {
+    for (size_t& size = RegionSize(); size >= (size_t(64) << 20); size /= 2)
+      if (void* p = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS))
+        return static_cast<char*>(p);
+    return static_cast<char*>(nullptr);
+  }();
   return region;
 }
 
@@ -63,7 +76,7 @@ inline void* Allocate(size_t size, size_t align) {
   if (body < size) return nullptr;
   size_t pages = (body + sizeof(Header) + align + kPage - 1) / kPage;
   LONG first = InterlockedExchangeAdd(&Cursor(), LONG(pages + 1));
-  if ((size_t(first) + pages + 1) * kPage > kRegion) Stop("guarded heap: region used up\n");
+  if ((size_t(first) + pages + 1) * kPage > RegionSize()) Stop("guarded heap: region used up\n");
   char* base = region + size_t(first) * kPage;
   if (!VirtualAlloc(base, pages * kPage, MEM_COMMIT, PAGE_READWRITE)) return nullptr;
   // The block ends where the pages end (to the alignment): overruns fault too.
