@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "app/application.h"
+#include "app/messages.h"
 #include "app/text.h"
 
 #include <cstdlib>
@@ -56,6 +57,7 @@ std::string TApplication::ExeName() {
 void TApplication::ProcessMessages() {
   MSG msg;
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+  if (IsForgedPost(msg)) return;
   // The quit rule comes first: IsDialogMessageA takes every message addressed
   // to the window it is given, a quit message too, and would swallow it.
   if (msg.message == WM_QUIT) {
@@ -70,6 +72,7 @@ void TApplication::ProcessMessages() {
 void TApplication::Run() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (IsForgedPost(msg)) continue;
     if (!IsDialogMessageA(msg.hwnd, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);

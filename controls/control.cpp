@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 TControl* CreatingControl = nullptr;
+TControl* RecreatingControl = nullptr;
 
 namespace {
 
@@ -72,6 +73,7 @@ TControl::TControl(const std::string& className, const std::string& baseClassNam
 TControl::TControl(HWND handle) : Handle(handle) {
   LivingControls().insert(this);
   if (!handle) return;
+  WatchWindow(handle);
   char name[255];
   int n = ::GetClassNameA(handle, name, sizeof name);
   ClassName.assign(name, n > 0 ? n : 0);
@@ -102,7 +104,17 @@ TControl::~TControl() {
   for (TControl* child : Children)
     if (IsLivingControl(child) && child->Parent == this) child->Parent = nullptr;
   if (CreatingControl == this) CreatingControl = nullptr;
+  if (RecreatingControl == this) RecreatingControl = nullptr;
   LivingControls().erase(this);
+}
+
+void ForgetWindow(HWND window) {
+  if (!window) return;
+  for (const TControl* living : LivingControls()) {
+    auto* control = const_cast<TControl*>(living);
+    if (control->Handle == window) control->Handle = nullptr;
+    if (control->ParentHandle == window) control->ParentHandle = nullptr;
+  }
 }
 
 DWORD TControl::GetExStyle() {
@@ -226,7 +238,8 @@ void TControl::SetParent(TControl* value) {
   ParentHandle = value ? value->Handle : nullptr;
   if (!Handle) {
     CreateHandle();
-    if (Parent && Handle) Parent->AddChild(this);
+    // OnCreate may have freed the record: a parent never lists a dead child.
+    if (IsLivingControl(this) && Parent && Handle) Parent->AddChild(this);
     return;
   }
   ::SetParent(Handle, ParentHandle);
@@ -267,13 +280,19 @@ void TControl::SetShowHint(BOOL value) {
 
 void TControl::DestroyHandle() {
   if (!Handle) return;
-  DestroyWindow(Handle);
-  Handle = nullptr;
+  HWND window = Handle;
+  DestroyWindow(window);
+  // A form may go with its window (the "TForm" property): only the address is
+  // used from here on.
+  if (IsLivingControl(this) && Handle == window) Handle = nullptr;
 }
 
 void TControl::RecreateHandle() {
+  TControl* outer = RecreatingControl;
+  RecreatingControl = this;
   DestroyHandle();
-  CreateHandle();
+  RecreatingControl = outer;
+  if (IsLivingControl(this)) CreateHandle();
 }
 
 void TControl::Invalidate() {

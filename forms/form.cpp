@@ -2,6 +2,7 @@
 #include "forms/form.h"
 #include "forms/form_registry.h"
 
+#include "app/messages.h"
 #include "collections/integer_list.h"
 
 namespace {
@@ -54,19 +55,31 @@ TForm::TForm() : TControl("TForm", "", "", 0, 0, 0, 0, 0, 0, nullptr), Canvas(nu
 }
 
 TForm::~TForm() {
-  // A stale Handle may by now name some other window: only the form's own
-  // window is destroyed.
-  if (Handle && LinkedForm(Handle) == this) DestroyWindow(Handle);
-  if (LinkedForm(Handle) != this) Handle = nullptr;
+  HWND window = LinkedForm(Handle) == this ? Handle : nullptr;
+  // From here the window's messages are not this form's: no slot runs on a
+  // record being destroyed, and its "TForm" property frees nothing.
   ForgetForm(this);
+  MainMenu.DetachFromWindow();  // the menus die with their records, not the window
+  PopupMenu.Window = nullptr;
+  if (window) DestroyWindow(window);
+  Handle = nullptr;
   // The members go next (menus, canvas, caption, font, cursor, icon), then
   // the control part.
 }
 
 void TForm::SetParent(TControl* value) {
   TControl::SetParent(value);
+  if (!IsLivingForm(this)) return;  // freed in OnCreate
   MainMenu.SetWindow(Handle);
   PopupMenu.Window = Handle;
+}
+
+void TForm::SetVisible(BOOL value) {
+  if (value && !Handle && WasClosed(this)) {
+    SetParent(Parent);
+    if (!IsLivingForm(this)) return;
+  }
+  TControl::SetVisible(value);
 }
 
 void TForm::SetIcon(const TIcon& value) {
@@ -165,11 +178,14 @@ void TForm::EnableOtherWindows() { EnableOthers(this, TRUE); }
 int TForm::ShowModal() {
   HWND previous = GetActiveWindow();
   if (GetVisible()) return 0;
-  // Without a window the loop could never end: the window is made first, and
-  // a form that still gets none is not shown at all.
+  // Without a window the loop could never end: the window is made first (also
+  // for a form closed before), and a form that still gets none is not shown.
+  // OnCreate and OnShow may free the form.
   if (!Handle) SetParent(Parent);
+  if (!IsLivingForm(this)) return 0;
   if (!Handle) return ModalResult;
   SetVisible(TRUE);
+  if (!IsLivingForm(this)) return 0;
   DisableOtherWindows();
   Modal = TRUE;
   // Every message of the thread is dispatched here, a quit message too, and
@@ -179,15 +195,16 @@ int TForm::ShowModal() {
   MSG msg;
   int result = ModalResult;
   bool alive = true;
-  while (GetVisible()) {
+  while (Handle && GetVisible()) {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (IsForgedPost(msg)) continue;
       DispatchMessageA(&msg);
       TranslateMessage(&msg);
       // A heap form may be freed with its window (its "TForm" property):
       // from then on only its address may be used.
       if (!(alive = IsLivingForm(this))) break;
       result = ModalResult;
-    } else if (GetVisible()) {
+    } else if (Handle && GetVisible()) {
       MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
   }

@@ -94,6 +94,11 @@ void TMainMenu::SetWindow(HWND Value) {
   }
 }
 
+void TMainMenu::DetachFromWindow() {
+  if (Window && Handle && GetMenu(Window) == Handle) SetMenu(Window, nullptr);
+  Window = 0;
+}
+
 TPopupMenu::TPopupMenu() {
   Handle = CreatePopupMenu();
   fwmenus::AttachEntries(Handle, &Count);

@@ -245,8 +245,9 @@ TEST(Control, ParentWithoutClassNameCreatesNothing) {
 
 TEST(CreateHandle, IdentifiersCountThePrecedingChildren) {
   auto p = MakeParent();
-  EXPECT_EQ(p->ControlId, 1001);  // no parent
-  EXPECT_EQ(GetWindowLongA(p->GetHandle(), GWL_ID), 1001);
+  // A top-level window keeps its menu handle where a child has its identifier.
+  EXPECT_EQ(p->ControlId, 0);
+  EXPECT_EQ(GetWindowLongA(p->GetHandle(), GWL_ID), 0);
   auto a = MakeChild(p.get(), 10, 10, AlignNone);
   auto b = MakeChild(p.get(), 10, 10, AlignNone);
   TControl preset(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD, 0, nullptr);
@@ -257,6 +258,13 @@ TEST(CreateHandle, IdentifiersCountThePrecedingChildren) {
   EXPECT_EQ(GetWindowLongA(preset.GetHandle(), GWL_ID), 42);
   b->RecreateHandle();  // a new window keeps its identifier
   EXPECT_EQ(GetWindowLongA(b->GetHandle(), GWL_ID), 1002);
+  // Three children listed: the next would be 1004, and 1002 is b's after a goes.
+  a.reset();
+  auto c = MakeChild(p.get(), 10, 10, AlignNone);
+  auto d = MakeChild(p.get(), 10, 10, AlignNone);
+  EXPECT_EQ(c->ControlId, 1003);
+  EXPECT_EQ(d->ControlId, 1004);
+  EXPECT_EQ(GetDlgItem(p->GetHandle(), 1002), b->GetHandle());
 }
 
 TControl* g_creating_seen = nullptr;
@@ -515,7 +523,8 @@ TEST(Link, OnlyLivingControlsOfThatWindowCount) {
   // Whatever the link holds, only a living record of this window counts.
   static char forged[256];  // what another process could write there
   auto other = MakeParent();
-  for (LONG value : {reinterpret_cast<LONG>(forged), reinterpret_cast<LONG>(other.get()), LONG{1}}) {
+  for (LONG value :
+       {reinterpret_cast<LONG>(forged), reinterpret_cast<LONG>(other.get()), LONG{1}}) {
     SetWindowLongA(h, 4, value);
     EXPECT_EQ(ControlFromWindow(h), c.get());
   }
@@ -527,8 +536,8 @@ TEST(Link, OnlyLivingControlsOfThatWindowCount) {
   wrapper.Handle = nullptr;  // leaves the window to c
 
   // A system window nobody wraps, whose extra bytes hold someone's address.
-  HWND button = CreateWindowExA(0, "BUTTON", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND button =
+      CreateWindowExA(0, "BUTTON", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   LONG extra = static_cast<LONG>(GetClassLongA(button, GCL_CBWNDEXTRA));
   if (extra >= 4) SetWindowLongA(button, extra - 4, reinterpret_cast<LONG>(other.get()));
   EXPECT_EQ(ControlFromWindow(button), nullptr);
