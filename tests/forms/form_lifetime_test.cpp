@@ -40,6 +40,7 @@ const char* const kCases[] = {
     "freed-in-onresize",
     "freed-in-menu-click",
     "freed-while-popup-open",
+    "real-click-frees-while-popup-open",
     "freed-inside-modal-loop",
     "control-freed-in-form-slot",
     "closed-then-freed",

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/application.h"
 #include "forms/form.h"
 #include "menus/menu.h"
 
@@ -253,6 +254,48 @@ int FreedWhilePopupIsOpen() {
   return 0;
 }
 
+// Real input through the framework's own loop: a right click opens the popup,
+// the form is freed while the menu tracks, Escape closes the menu.
+void SendKey(WORD key) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = key;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void CALLBACK FreeThenEscape(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!FindWindowA("#32768", nullptr)) return;  // the menu is not up yet
+  KillTimer(nullptr, id);
+  delete g_form;
+  SendKey(VK_ESCAPE);
+}
+
+int RealClickFreesWhilePopupIsOpen() {
+  TForm* f = ShownForm();
+  static TMenuItem entry;
+  entry.Caption = "Entry";
+  entry.CommandId = 3;
+  f->PopupMenu.Add(&entry);
+  f->OnMouseDown = [](TForm* self, int, int, int, int) { self->UserValue = 1; };
+  SetForegroundWindow(f->Handle);
+  POINT centre = {150, 100};
+  ClientToScreen(f->Handle, &centre);
+  SetCursorPos(centre.x, centre.y);
+  INPUT click[2] = {};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SetTimer(nullptr, 0, 30, FreeThenEscape);
+  SendInput(2, click, sizeof(INPUT));
+  for (DWORD start = GetTickCount(); IsLivingForm(f) && GetTickCount() - start < 3000;) {
+    Application.ProcessMessages();
+    Sleep(1);
+  }
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
 int FreedInsideItsModalLoop() {
   auto* f = new TForm;
   f->OnTimer = [](TForm* self, WPARAM, LPARAM) { delete self; };
@@ -427,6 +470,7 @@ const Case kCases[] = {
     {"freed-in-onresize", FreedInOnResize},
     {"freed-in-menu-click", FreedInMenuClick},
     {"freed-while-popup-open", FreedWhilePopupIsOpen},
+    {"real-click-frees-while-popup-open", RealClickFreesWhilePopupIsOpen},
     {"freed-inside-modal-loop", FreedInsideItsModalLoop},
     {"control-freed-in-form-slot", ControlFreedInFormSlot},
     {"closed-then-freed", ClosedThenFreed},
