@@ -97,8 +97,10 @@ void EachVisible(TControl* parent, int align, bool backwards, F place) {
 
 }  // namespace
 
+// Only DestroyWindow on this thread passes the hook, so a forged message
+// cannot pass for a real one. (InSendMessage cannot tell: a window closed by
+// a WM_CLOSE that another process sent is destroyed inside that message.)
 bool IsRealDestruction(HWND window, UINT message) {
-  if (InSendMessage()) return false;  // sent by another thread or process
   if (message == WM_NCDESTROY) return Dying().erase(window) != 0;
   for (HWND w = window; w; w = ParentOrOwner(w)) {
     if (Dying().count(w)) {

@@ -62,6 +62,7 @@ TForm::~TForm() {
   MainMenu.DetachFromWindow();  // the menus die with their records, not the window
   PopupMenu.Window = nullptr;
   if (window) DestroyWindow(window);
+  ForgetWindow(window);  // the window procedure no longer knew this form
   Handle = nullptr;
   // The members go next (menus, canvas, caption, font, cursor, icon), then
   // the control part.

@@ -71,10 +71,9 @@ const bool kFormClassRegistered =
     (RegisterFormClass("TForm"), SelfWatchingProc = FormWindowProc, true);
 
 // The form whose window is being created, for the messages that come before
-// WM_CREATE links it: only while its own CreateHandle runs on this thread.
+// WM_CREATE links it: only while its own CreateHandle runs.
 TForm* FormBeingCreated() {
-  if (!IsLivingForm(CreatingControl) || CreatingControl->Handle || InSendMessage()) return nullptr;
-  return static_cast<TForm*>(CreatingControl);
+  return IsLivingForm(CreatingControl) ? static_cast<TForm*>(CreatingControl) : nullptr;
 }
 
 // A "TForm" window the framework does not know. One made outside the
@@ -103,7 +102,7 @@ bool Honoured(HWND window, UINT message, bool linked) {
       return IsRealDestruction(window, message);
     case FM_CREATED: {
       auto it = Links().find(window);
-      if (it == Links().end() || it->second.announced || InSendMessage()) return false;
+      if (it == Links().end() || it->second.announced) return false;
       it->second.announced = true;
       return true;
     }

@@ -93,6 +93,21 @@ TEST(ForgedLifeMessages, ChangeNoRecordsLife) {
   }
 }
 
+// A real close that another process asks for, inside whose sent message the
+// window is destroyed: the form lets go of its window and frees itself once.
+TEST(ForeignClose, DestroysTheWindowForReal) {
+  TForm* f = NewForm();
+  f->SetParent(nullptr);
+  TControl button("BUTTON", "BUTTON", "b", 5, 5, 50, 20, WS_CHILD | WS_VISIBLE, 0, nullptr);
+  button.SetParent(f);
+  HWND window = f->Handle;
+  SetPropA(window, "TForm", reinterpret_cast<HANDLE>(f));
+  ASSERT_EQ(Forge("close", window), 0u);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsLivingForm(f));
+  EXPECT_EQ(button.Handle, nullptr);
+}
+
 // The framework's loops drop posted messages whose parameters carry a
 // pointer: only a sender in this process could have meant one.
 TEST(ForgedLifeMessages, PostedPointersAreDroppedByTheLoops) {

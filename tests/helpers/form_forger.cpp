@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     Forge(window, WM_NCDESTROY, 0, 0);
   else if (!strcmp(mode, "created"))
     Forge(window, FM_CREATED, 0, 0);
+  else if (!strcmp(mode, "close"))
+    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
   else
     return 2;
   return 0;
