@@ -103,6 +103,7 @@ bool TApplication::IsKeyMessageHandled(MSG& msg) {
 void TApplication::ProcessMessages() {
   MSG msg;
   if (!TakeMessage(&msg, FALSE)) return;
+  if (IsForgedPost(msg)) return;
   if (msg.message == WM_QUIT) {
     if (GetWindowLongA(msg.hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW) ExitProcess(static_cast<UINT>(-1));
     return;  // any other quit message is dropped
@@ -115,7 +116,7 @@ void TApplication::ProcessMessages() {
 void TApplication::Run() {
   MSG msg;
   while (TakeMessage(&msg, TRUE) > 0) {
-    if (IsKeyMessageHandled(msg)) continue;
+    if (IsForgedPost(msg) || IsKeyMessageHandled(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -1,11 +1,15 @@
-// What every message loop of the framework shares: messages are taken as the
+// What every message loop of the framework shares. Messages are taken as the
 // wide functions give them, so that a character typed into a system control
 // (an edit box is a Unicode window) arrives whole, and a character for an
 // ANSI window, a form's, is handed over as its bytes in the process code
-// page: UTF-8 under the framework's manifest. Internal: not installed.
+// page: UTF-8 under the framework's manifest. And any process on the desktop
+// can post or send any message to the framework's windows. Internal: not
+// installed.
 #pragma once
 
 #include <windows.h>
+
+#include <cstddef>
 
 // GetMessageW when Wait is set (its result: 0 for a quit message, -1 on
 // failure), else PeekMessageW with PM_REMOVE.
@@ -16,3 +20,13 @@ BOOL TakeMessage(MSG* Msg, BOOL Wait);
 // surrogate pair, which waits for its second) and answers TRUE. Any other
 // message is left to the caller: FALSE.
 BOOL DeliverCharacter(const MSG& Msg);
+
+// True for a posted message that only the system or this process's own
+// SendMessage may carry: its parameters hold a pointer (which names nothing
+// of this process when it comes from elsewhere) or it claims a window's end.
+// The framework's loops drop these.
+bool IsForgedPost(const MSG& msg);
+
+// True when the size bytes at address are committed, readable memory of this
+// process.
+bool IsReadableMemory(const void* address, size_t size);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 TControl* CreatingControl = nullptr;
+TControl* RecreatingControl = nullptr;
 
 namespace {
 
@@ -74,6 +75,7 @@ TControl::TControl(const std::string& className, const std::string& baseClassNam
 TControl::TControl(HWND handle) : Handle(handle) {
   LivingControls().insert(this);
   if (!handle) return;
+  WatchWindow(handle);
   char name[255];
   int n = ::GetClassNameA(handle, name, sizeof name);
   ClassName.assign(name, n > 0 ? n : 0);
@@ -104,7 +106,17 @@ TControl::~TControl() {
   for (TControl* child : Children)
     if (IsLivingControl(child) && child->Parent == this) child->Parent = nullptr;
   if (CreatingControl == this) CreatingControl = nullptr;
+  if (RecreatingControl == this) RecreatingControl = nullptr;
   LivingControls().erase(this);
+}
+
+void ForgetWindow(HWND window) {
+  if (!window) return;
+  for (const TControl* living : LivingControls()) {
+    auto* control = const_cast<TControl*>(living);
+    if (control->Handle == window) control->Handle = nullptr;
+    if (control->ParentHandle == window) control->ParentHandle = nullptr;
+  }
 }
 
 DWORD TControl::GetExStyle() {
@@ -228,6 +240,8 @@ void TControl::SetParent(TControl* value) {
   ParentHandle = value ? value->Handle : nullptr;
   if (!Handle) {
     CreateHandle();
+    // OnCreate may have freed the record: a parent never lists a dead child.
+    if (!IsLivingControl(this)) return;
     if (Parent && Handle) Parent->AddChild(this);
     // A parent that does not list the control is not kept: it could be
     // destroyed without telling the control.
@@ -309,14 +323,20 @@ void TControl::SetTabOrder(int value) {
 
 void TControl::DestroyHandle() {
   if (!Handle) return;
+  HWND window = Handle;
   ReleaseHint();
-  DestroyWindow(Handle);
-  Handle = nullptr;
+  DestroyWindow(window);
+  // A form may go with its window (the "TForm" property): only the address is
+  // used from here on.
+  if (IsLivingControl(this) && Handle == window) Handle = nullptr;
 }
 
 void TControl::RecreateHandle() {
+  TControl* outer = RecreatingControl;
+  RecreatingControl = this;
   DestroyHandle();
-  CreateHandle();
+  RecreatingControl = outer;
+  if (IsLivingControl(this)) CreateHandle();
 }
 
 void TControl::Invalidate() {

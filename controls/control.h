@@ -162,6 +162,25 @@ struct TControl {
 // The control whose window is being created, for the first messages of the
 // new window; none outside CreateHandle.
 extern TControl* CreatingControl;
+// The control whose window RecreateHandle is replacing, for the last messages
+// of the old window; none outside RecreateHandle.
+extern TControl* RecreatingControl;
+
+// A class procedure that lets go of its records' windows itself (the form
+// class, at WM_NCDESTROY): its windows need no watching subclass.
+extern WNDPROC SelfWatchingProc;
+
+// For the window procedures of framework windows, at WM_DESTROY and
+// WM_NCDESTROY: true when the message belongs to a real destruction of the
+// window on this thread (a DestroyWindow of it, of an ancestor or of an
+// owner). Anyone can post or send those messages; a forged one is ignored.
+bool IsRealDestruction(HWND window, UINT message);
+// The window is gone: every record that names it lets go of its handle,
+// which the system may give to some other window later.
+void ForgetWindow(HWND window);
+// Makes a window of this thread tell its record when it is destroyed, by any
+// path (unless its class procedure does so itself).
+void WatchWindow(HWND window);
 
 // True while the record is a control that has not been destroyed.
 bool IsLivingControl(const TControl* control);

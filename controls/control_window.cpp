@@ -3,7 +3,75 @@
 #include "app/text.h"
 #include "controls/control.h"
 
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+WNDPROC SelfWatchingProc = nullptr;
+
 namespace {
+
+// Windows of this thread whose destruction is under way: those DestroyWindow
+// was called for (the hook sees only these, not their children) and those
+// whose real WM_DESTROY has been seen, until their WM_NCDESTROY.
+std::unordered_set<HWND>& Dying() {
+  static std::unordered_set<HWND> dying;
+  return dying;
+}
+
+HHOOK g_destruction_hook = nullptr;
+
+LRESULT CALLBACK DestructionHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_DESTROYWND) {
+    // Handle values come back: windows that are gone leave the set first.
+    for (auto it = Dying().begin(); it != Dying().end();)
+      it = IsWindow(*it) ? std::next(it) : Dying().erase(it);
+    Dying().insert(reinterpret_cast<HWND>(wParam));
+  }
+  return CallNextHookEx(g_destruction_hook, code, wParam, lParam);
+}
+
+// The original procedures of the watched windows. Kept here, not in the
+// window: anyone can write a window's properties.
+std::unordered_map<HWND, WNDPROC>& Watched() {
+  static std::unordered_map<HWND, WNDPROC> watched;
+  return watched;
+}
+
+LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto it = Watched().find(window);
+  WNDPROC next = it == Watched().end() ? DefWindowProcA : it->second;
+  if ((message == WM_DESTROY || message == WM_NCDESTROY) && !IsRealDestruction(window, message))
+    return 0;
+  LRESULT result = CallWindowProcA(next, window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    Watched().erase(window);
+    ForgetWindow(window);
+  }
+  return result;
+}
+
+HWND ParentOrOwner(HWND window) {
+  if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) return GetAncestor(window, GA_PARENT);
+  return GetWindow(window, GW_OWNER);
+}
+
+// 1001 plus the parent's child count, as long as no sibling window or record
+// holds it: a destroyed child's number may still be a sibling's.
+int FreeIdentifier(const TControl* control) {
+  const TControl* parent = control->Parent;
+  int id = 1001 + (parent ? parent->ChildCount : 0);
+  auto taken = [&](int candidate) {
+    HWND holder = control->ParentHandle ? GetDlgItem(control->ParentHandle, candidate) : nullptr;
+    if (holder && holder != control->Handle) return true;
+    if (parent)
+      for (const TControl* sibling : parent->Children)
+        if (sibling != control && sibling->ControlId == candidate) return true;
+    return false;
+  };
+  while (taken(id)) ++id;
+  return id;
+}
 
 constexpr int kMdiClientMenuId = 0xCAC;
 constexpr UINT kMdiFirstChild = 0xFF00;
@@ -29,6 +97,34 @@ void EachVisible(TControl* parent, int align, bool backwards, F place) {
 
 }  // namespace
 
+// Only DestroyWindow on this thread passes the hook, so a forged message
+// cannot pass for a real one. (InSendMessage cannot tell: a window closed by
+// a WM_CLOSE that another process sent is destroyed inside that message.)
+bool IsRealDestruction(HWND window, UINT message) {
+  if (message == WM_NCDESTROY) return Dying().erase(window) != 0;
+  for (HWND w = window; w; w = ParentOrOwner(w)) {
+    if (Dying().count(w)) {
+      Dying().insert(window);  // for its WM_NCDESTROY
+      return true;
+    }
+  }
+  return false;
+}
+
+void WatchWindow(HWND window) {
+  if (!g_destruction_hook)
+    g_destruction_hook = SetWindowsHookExA(WH_CBT, DestructionHook, nullptr, GetCurrentThreadId());
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
+  // Asked of the map, not of the window: what GetWindowLongA returns for a
+  // subclassed window may be a thunk rather than the procedure set.
+  if (Watched().count(window)) return;
+  auto proc = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
+  auto classProc = reinterpret_cast<WNDPROC>(GetClassLongA(window, GCL_WNDPROC));
+  if (!proc || proc == SelfWatchingProc || classProc == SelfWatchingProc) return;
+  if (SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(WatchProc)))
+    Watched()[window] = proc;
+}
+
 void TControl::CreateHandle() {
   if (ClassName.empty()) return;
   HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -44,8 +140,12 @@ void TControl::CreateHandle() {
   }
   CreatingControl = nullptr;
   if (!Handle) return;
-  if (ControlId == 0) ControlId = 1001 + (Parent ? Parent->ChildCount : 0);
-  SetWindowLongA(Handle, GWL_ID, ControlId);
+  WatchWindow(Handle);
+  // A top-level window keeps its menu where a child keeps its identifier.
+  if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD) {
+    if (ControlId == 0) ControlId = FreeIdentifier(this);
+    SetWindowLongA(Handle, GWL_ID, ControlId);
+  }
   // A child shows its container's font (a form's Font): the system would give
   // it the System font.
   if ((Style & WS_CHILD) && ParentHandle)
@@ -53,8 +153,18 @@ void TControl::CreateHandle() {
       SendMessageA(Handle, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
   if (TabOrder >= 0) SetTabOrder(TabOrder);
   SendMessageA(Handle, FM_CREATED, 0, 0);
+  if (!IsLivingControl(this)) return;  // freed in OnCreate
   EnableWindow(Handle, Enabled);
   ShowWindow(Handle, Visible ? SW_SHOW : SW_HIDE);
+  // Children whose windows went with the old window (RecreateHandle, a form
+  // shown again after closing) get theirs again, inside the new one.
+  for (size_t i = 0; i < Children.size() && IsLivingControl(this); ++i) {
+    TControl* child = Children[i];
+    if (child->Handle) continue;
+    child->ParentHandle = Handle;
+    child->CreateHandle();
+  }
+  if (!IsLivingControl(this)) return;
   if (Parent) Parent->Realign();
   Realign();
   CreateHint();

@@ -87,22 +87,35 @@ TForm::TForm() : TControl("TForm", "", "", 0, 0, 0, 0, 0, 0, nullptr), Canvas(nu
 }
 
 TForm::~TForm() {
-  // A stale Handle may by now name some other window: only the form's own
-  // window is destroyed.
-  if (Handle && LinkedForm(Handle) == this) DestroyWindow(Handle);
-  if (LinkedForm(Handle) != this) Handle = nullptr;
+  HWND window = LinkedForm(Handle) == this ? Handle : nullptr;
+  // From here the window's messages are not this form's: no slot runs on a
+  // record being destroyed, and its "TForm" property frees nothing.
   ForgetForm(this);
+  MainMenu.DetachFromWindow();  // the menus die with their records, not the window
+  PopupMenu.Window = nullptr;
+  if (window) DestroyWindow(window);
+  ForgetWindow(window);  // the window procedure no longer knew this form
+  Handle = nullptr;
   // The members go next (menus, canvas, caption, font, cursor, icon), then
   // the control part.
 }
 
 void TForm::SetParent(TControl* value) {
   TControl::SetParent(value);
+  if (!IsLivingForm(this)) return;  // freed in OnCreate
   // The window is told of every rebuild of Font, and hands it to its
   // controls.
   if (Handle && Font.OwnerWindow != Handle) Font.SetOwnerWindow(Handle);
   MainMenu.SetWindow(Handle);
   PopupMenu.Window = Handle;
+}
+
+void TForm::SetVisible(BOOL value) {
+  if (value && !Handle && WasClosed(this)) {
+    SetParent(Parent);
+    if (!IsLivingForm(this)) return;
+  }
+  TControl::SetVisible(value);
 }
 
 void TForm::SetIcon(const TIcon& value) {
@@ -204,11 +217,14 @@ void TForm::EnableOtherWindows() { EnableOthers(this, TRUE); }
 int TForm::ShowModal() {
   HWND previous = GetActiveWindow();
   if (GetVisible()) return 0;
-  // Without a window the loop could never end: the window is made first, and
-  // a form that still gets none is not shown at all.
+  // Without a window the loop could never end: the window is made first (also
+  // for a form closed before), and a form that still gets none is not shown.
+  // OnCreate and OnShow may free the form.
   if (!Handle) SetParent(Parent);
+  if (!IsLivingForm(this)) return 0;
   if (!Handle) return ModalResult;
   SetVisible(TRUE);
+  if (!IsLivingForm(this)) return 0;
   std::vector<DisabledWindow> disabled = DisableEnabledOthers(this);
   Modal = TRUE;
   // Every message of the thread is dispatched here, and the form is tested
@@ -220,12 +236,13 @@ int TForm::ShowModal() {
   bool alive = true;
   bool quit = false;
   WPARAM exitCode = 0;
-  while (GetVisible()) {
+  while (Handle && GetVisible()) {
     if (!TakeMessage(&msg, FALSE)) {
-      if (GetVisible())
+      if (Handle && GetVisible())
         MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       continue;
     }
+    if (IsForgedPost(msg)) continue;
     if (msg.message == WM_QUIT) {
       // The program is ending: the form closes as a close would, cancelled,
       // and the quit goes on to the loop outside.

@@ -105,6 +105,8 @@ struct TForm : TControl {
   std::string GetClassName() { return "TForm"; }
   TControl* GetParent() { return Parent; }
   void SetParent(TControl* value);
+  // Showing a form closed with the default action gives it a new window.
+  void SetVisible(BOOL value);
   HWND GetHandle() { return Handle; }
   void SetHandle(HWND) {}
   TIcon& GetIcon() { return Icon; }

@@ -12,3 +12,5 @@ void RegisterHeapForm(TForm* form);
 void ForgetForm(TForm* form);
 // The living form whose link this window carries, or null.
 TForm* LinkedForm(HWND window);
+// Closed with the default action since its last window was made.
+bool WasClosed(const TForm* form);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/messages.h"
 #include "app/text.h"
 #include "controls/button.h"
 #include "graphics/color.h"
@@ -25,12 +26,33 @@ std::unordered_set<const TForm*>& HeapForms() {
   return forms;
 }
 
-// Window -> the form its link was written for, so that a link value is only
-// ever believed when the framework wrote it.
-std::unordered_map<HWND, TForm*>& Links() {
-  static std::unordered_map<HWND, TForm*> links;
+// Window -> its form. This table, not the window's link bytes (anyone can
+// write those), decides which form a window belongs to.
+struct Link {
+  TForm* form;
+  bool announced;  // FM_CREATED has run: the window is announced once
+};
+std::unordered_map<HWND, Link>& Links() {
+  static std::unordered_map<HWND, Link> links;
   return links;
 }
+
+// Heap forms whose "TForm" property goes along to the window RecreateHandle
+// makes for them.
+std::unordered_set<const TForm*>& CarriedProperties() {
+  static std::unordered_set<const TForm*> forms;
+  return forms;
+}
+
+// Forms closed with the default action: showing them again makes a window.
+std::unordered_set<const TForm*>& ClosedForms() {
+  static std::unordered_set<const TForm*> forms;
+  return forms;
+}
+
+// The answer of DefWindowProcA, for handlers whose form may have been freed
+// by the slot they just called.
+void Default(MessageRecord& m) { m.Result = DefWindowProcA(m.Window, m.Msg, m.WParam, m.LParam); }
 
 template <typename... Params, typename... Args>
 void Fire(void (*slot)(TForm*, Params...), TForm* form, Args&&... args) {
@@ -49,7 +71,56 @@ int ModalResultOf(HWND button) {
   return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(button, "ModalResult")));
 }
 
-const bool kFormClassRegistered = (RegisterFormClass("TForm"), true);
+const bool kFormClassRegistered =
+    (RegisterFormClass("TForm"), SelfWatchingProc = FormWindowProc, true);
+
+// The form whose window is being created, for the messages that come before
+// WM_CREATE links it: only while its own CreateHandle runs.
+TForm* FormBeingCreated() {
+  return IsLivingForm(CreatingControl) ? static_cast<TForm*>(CreatingControl) : nullptr;
+}
+
+// A "TForm" window the framework does not know. One made outside the
+// framework is refused at its WM_NCCREATE, and the box is never stacked on
+// itself; any other gets the system's handling.
+LRESULT UnknownWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_NCCREATE) return DefWindowProcA(window, message, wParam, lParam);
+  static bool showing = false;
+  if (!showing) {
+    showing = true;
+    MessageBoxA(nullptr, "Unlinked object.", "TForm", MB_ICONERROR);
+    showing = false;
+  }
+  return 0;
+}
+
+// Messages that begin or end a window's life are honoured only when the
+// window really is in that state; any process can post or send them.
+bool Honoured(HWND window, UINT message, bool linked) {
+  switch (message) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+      return !linked;
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      return IsRealDestruction(window, message);
+    case FM_CREATED: {
+      auto it = Links().find(window);
+      if (it == Links().end() || it->second.announced) return false;
+      it->second.announced = true;
+      return true;
+    }
+  }
+  return true;
+}
+
+// A pointer that came in a message is read only where it names readable
+// memory of this process for the whole record.
+template <typename T>
+const T* Pointed(LPARAM address) {
+  const auto* p = reinterpret_cast<const T*>(address);
+  return p && IsReadableMemory(p, sizeof(T)) ? p : nullptr;
+}
 
 }  // namespace
 
@@ -60,16 +131,20 @@ void RegisterHeapForm(TForm* form) { HeapForms().insert(form); }
 void ForgetForm(TForm* form) {
   LivingForms().erase(form);
   HeapForms().erase(form);
+  CarriedProperties().erase(form);
+  ClosedForms().erase(form);
   for (auto it = Links().begin(); it != Links().end();)
-    it = it->second == form ? Links().erase(it) : std::next(it);
+    it = it->second.form == form ? Links().erase(it) : std::next(it);
   if (CreatingControl == form) CreatingControl = nullptr;
 }
 
 TForm* LinkedForm(HWND window) {
   if (!window) return nullptr;
   auto it = Links().find(window);
-  return it == Links().end() ? nullptr : it->second;
+  return it == Links().end() ? nullptr : it->second.form;
 }
+
+bool WasClosed(const TForm* form) { return ClosedForms().count(form) != 0; }
 
 bool IsLivingForm(const TControl* control) { return control && LivingForms().count(control) != 0; }
 
@@ -87,22 +162,11 @@ void RegisterFormClass(const char* className) {
 
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MessageRecord record = {window, message, wParam, lParam, 0};
-  TForm* form = nullptr;
-  LONG link = GetWindowLongA(window, 0);
-  if (link) {
-    // Anyone can write a window's extra bytes: a link counts only when the
-    // framework wrote that value for this window. A stale one (the form was
-    // destroyed before its window) leaves the window to the system.
-    form = LinkedForm(window);
-    if (reinterpret_cast<LONG>(form) != link)
-      return DefWindowProcA(window, message, wParam, lParam);
-  } else if (IsLivingForm(CreatingControl)) {
-    form = static_cast<TForm*>(CreatingControl);
-  }
-  if (!form) {
-    MessageBoxA(nullptr, "Unlinked object.", "TForm", MB_ICONERROR);
-    return 0;
-  }
+  TForm* form = LinkedForm(window);
+  bool linked = form != nullptr;
+  if (!form) form = FormBeingCreated();
+  if (!form) return UnknownWindow(window, message, wParam, lParam);
+  if (!Honoured(window, message, linked)) return 0;
   if ((form->IgnoreMouse & 1) &&
       (message == WM_SETCURSOR || (message >= WM_MOUSEMOVE && message <= WM_XBUTTONDBLCLK)))
     return 0;
@@ -123,14 +187,19 @@ namespace {
 
 void OnCreateMessage(TForm* f, MessageRecord& m) {
   SetWindowLongA(m.Window, 0, reinterpret_cast<LONG>(f));
-  Links()[m.Window] = f;
+  Links()[m.Window] = Link{f, false};
+  if (CarriedProperties().erase(f)) SetPropA(m.Window, "TForm", reinterpret_cast<HANDLE>(f));
+  ClosedForms().erase(f);
   SendMessageA(m.Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(f->Icon.Handle));
   CreatingControl = nullptr;
 }
 
+// Every slot may free its form, and with it the form's window: after a slot
+// the form is used only when it still lives.
 void OnCloseMessage(TForm* f, MessageRecord& m) {
   int action = CloseDefault;
   Fire(f->OnClose, f, action);
+  if (!IsLivingForm(f)) return;
   switch (action) {
     case CloseNone:
       break;
@@ -139,21 +208,30 @@ void OnCloseMessage(TForm* f, MessageRecord& m) {
       break;
     case CloseHide:
       m.Result = ShowWindow(m.Window, SW_HIDE);
-      f->SetVisible(FALSE);
+      if (IsLivingForm(f)) f->SetVisible(FALSE);
       break;
     default:
       f->SetVisible(FALSE);
-      f->DefaultHandler(m);  // destroys the window
+      if (!IsLivingForm(f)) return;
+      ClosedForms().insert(f);
+      Default(m);  // destroys the window
   }
 }
 
-void OnDestroyMessage(MessageRecord& m) {
-  // Only a living form that the framework itself allocated may be freed
-  // here: the property is anyone's to set.
-  auto* target = reinterpret_cast<TForm*>(GetPropA(m.Window, "TForm"));
-  if (!target || !HeapForms().count(target)) return;
-  if (target->Handle == m.Window) target->Handle = nullptr;  // already going
-  delete target;
+void OnDestroyMessage(TForm* f, MessageRecord& m) {
+  // The system destroys a window's bar and drop-downs with it, but the
+  // records own them: the bar comes off first and goes on the next window.
+  f->MainMenu.DetachFromWindow();
+  f->PopupMenu.Window = nullptr;
+  // The property is anyone's to set: it frees only the form whose window this
+  // is, and only a form that the framework itself allocated.
+  if (GetPropA(m.Window, "TForm") != reinterpret_cast<HANDLE>(f) || !HeapForms().count(f)) return;
+  if (RecreatingControl == f) {
+    CarriedProperties().insert(f);
+    return;
+  }
+  f->Handle = nullptr;  // already going: the destructor leaves it be
+  delete f;
 }
 
 void OnShowWindowMessage(TForm* f, MessageRecord& m) {
@@ -161,6 +239,7 @@ void OnShowWindowMessage(TForm* f, MessageRecord& m) {
     f->LastFocus = nullptr;  // showing starts from ActiveControl again
     f->WindowState = SW_SHOW;
     Fire(f->OnShow, f);
+    if (!IsLivingForm(f)) return;
     if (f->AlphaBlend) {
       SetLayeredWindowAttributes(f->Handle, 0, static_cast<BYTE>(f->AlphaBlendValue), LWA_ALPHA);
       RedrawWindow(f->Handle, nullptr, nullptr, RDW_UPDATENOW);
@@ -168,13 +247,16 @@ void OnShowWindowMessage(TForm* f, MessageRecord& m) {
   } else {
     f->WindowState = SW_HIDE;
     Fire(f->OnHide, f);
+    if (!IsLivingForm(f)) return;
   }
   if (m.LParam == SW_PARENTOPENING) ShowWindow(m.Window, f->WindowState);
-  f->DefaultHandler(m);
+  Default(m);
 }
 
 void OnWindowPosChanged(TForm* f, MessageRecord& m) {
-  const WINDOWPOS wp = *reinterpret_cast<const WINDOWPOS*>(m.LParam);
+  const WINDOWPOS* p = Pointed<WINDOWPOS>(m.LParam);
+  if (!p) return;
+  const WINDOWPOS wp = *p;
   // When the record already holds the window's rectangle (the move came from
   // the record itself, or only the state changed) the four setters would move
   // the window onto itself: nothing to do.
@@ -182,11 +264,12 @@ void OnWindowPosChanged(TForm* f, MessageRecord& m) {
     f->DefaultHandler(m);
     return;
   }
+  // Each move can resize the window, and OnResize may free the form.
   f->SetLeft(wp.x);
-  f->SetTop(wp.y);
-  f->SetWidth(wp.cx);
-  f->SetHeight(wp.cy);
-  f->DefaultHandler(m);
+  if (IsLivingForm(f)) f->SetTop(wp.y);
+  if (IsLivingForm(f)) f->SetWidth(wp.cx);
+  if (IsLivingForm(f)) f->SetHeight(wp.cy);
+  if (IsLivingForm(f)) Default(m);
 }
 
 void OnSysCommand(TForm* f, MessageRecord& m) {
@@ -211,16 +294,16 @@ void OnActivateMessage(TForm* f, MessageRecord& m) {
   WORD state = LOWORD(m.WParam);
   if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
     FocusOnActivation(f);
-    Fire(f->OnActivate, f);
+    if (IsLivingForm(f)) Fire(f->OnActivate, f);
   } else if (state == WA_INACTIVE) {
     RememberFocus(f);  // the focus has not left the child yet
     Fire(f->OnDeactivate, f);
   }
 }
 
-void OnPaintMessage(TForm* f) {
+void OnPaintMessage(TForm* f, MessageRecord& m) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(f->Handle, &ps);
+  HDC dc = BeginPaint(m.Window, &ps);
   LOGBRUSH lb = {};
   GetObjectA(f->Brush, sizeof lb, &lb);
   HGDIOBJ oldFont = SelectObject(dc, f->Font.Handle);
@@ -231,7 +314,7 @@ void OnPaintMessage(TForm* f) {
   Fire(f->OnPaint, f, dc);
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBrush);
-  EndPaint(f->Handle, &ps);
+  EndPaint(m.Window, &ps);
 }
 
 void OnEraseBackground(TForm* f, MessageRecord& m) {
@@ -332,20 +415,22 @@ void OnContextMenu(TForm* f, MessageRecord& m) {
 void OnScrollMessage(TForm* f, MessageRecord& m, UINT reflected) {
   int request = LOWORD(m.WParam), position = HIWORD(m.WParam);
   if (m.LParam) Reflect(m, reinterpret_cast<HWND>(m.LParam), reflected, request, position);
-  Fire(f->OnScroll, f, request, position);
-  f->DefaultHandler(m);
+  if (IsLivingForm(f)) Fire(f->OnScroll, f, request, position);
+  Default(m);
 }
 
 void OnOwnerDraw(TForm* f, MessageRecord& m) {
   if (m.Msg == WM_DRAWITEM) {
-    auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam);
+    const auto* dis = Pointed<DRAWITEMSTRUCT>(m.LParam);
+    if (!dis) return;
     if (dis->CtlType != ODT_MENU) Reflect(m, dis->hwndItem, FM_OWNERDRAW, m.WParam, m.LParam);
   } else {
-    auto* mis = reinterpret_cast<const MEASUREITEMSTRUCT*>(m.LParam);
+    const auto* mis = Pointed<MEASUREITEMSTRUCT>(m.LParam);
+    if (!mis) return;
     if (mis->CtlType != ODT_MENU)
       Reflect(m, GetDlgItem(f->Handle, mis->CtlID), FM_OWNERDRAW, m.WParam, m.LParam);
   }
-  f->DefaultHandler(m);
+  Default(m);
 }
 
 // A capture control that has since been destroyed no longer takes the mouse.
@@ -377,7 +462,8 @@ void OnMouseMessage(TForm* f, MessageRecord& m) {
         ClientToScreen(f->Handle, &pt);
         f->PopupMenu.Popup(pt.x, pt.y);  // returns once the menu has closed
       }
-      Fire(f->OnMouseDown, f, int(ButtonRight), x, y, keys);
+      // The menu's loop ran every message: the form may be gone.
+      if (IsLivingForm(f)) Fire(f->OnMouseDown, f, int(ButtonRight), x, y, keys);
       break;
     case WM_RBUTTONUP:
       Fire(f->OnMouseUp, f, int(ButtonRight), x, y, keys);
@@ -394,7 +480,7 @@ void OnMouseMessage(TForm* f, MessageRecord& m) {
       break;
     }
   }
-  f->DefaultHandler(m);
+  Default(m);
 }
 
 void OnKeyMessage(TForm* f, MessageRecord& m) {
@@ -402,7 +488,7 @@ void OnKeyMessage(TForm* f, MessageRecord& m) {
   if (m.Msg == WM_KEYDOWN) Fire(f->OnKeyDown, f, key, DWORD(key));
   if (m.Msg == WM_KEYUP) Fire(f->OnKeyUp, f, key, DWORD(key));
   if (m.Msg == WM_CHAR) Fire(f->OnKeyPress, f, static_cast<char>(m.WParam & 0xFF));
-  f->DefaultHandler(m);
+  Default(m);
 }
 
 // The dialog manager looks the answer up by identifier: a default button that
@@ -413,11 +499,28 @@ LRESULT DefaultButtonId(TForm* f) {
   return MAKELRESULT(button->ControlId, DC_HASDEFID);
 }
 
-void OnCancelModeMessage(MessageRecord& m, TForm* f) {
+void OnCancelModeMessage(MessageRecord& m) {
   if (GetCapture() != m.Window) return;
   ReleaseCapture();
   SendMessageA(m.Window, WM_LBUTTONUP, 0, -1);
-  f->DefaultHandler(m);
+  Default(m);
+}
+
+void OnCreatedMessage(TForm* f, MessageRecord& m) {
+  f->UpdateSystemMenu();
+  // Every new window of the form gets its menus, so OnCreate already sees them.
+  f->MainMenu.SetWindow(m.Window);
+  f->PopupMenu.Window = m.Window;
+  Fire(f->OnCreate, f);
+}
+
+void OnNcDestroyMessage(TForm* f, MessageRecord& m) {
+  // The handle may be given to another window later: nothing keeps it.
+  Links().erase(m.Window);
+  ForgetWindow(m.Window);
+  if (f->Font.OwnerWindow == m.Window) f->Font.OwnerWindow = nullptr;
+  if (f->MainMenu.Window == m.Window) f->MainMenu.DetachFromWindow();
+  Default(m);
 }
 
 }  // namespace
@@ -428,25 +531,21 @@ void TForm::Dispatch(MessageRecord& m) {
       OnCreateMessage(this, m);
       break;
     case FM_CREATED:
-      UpdateSystemMenu();
-      Fire(OnCreate, this);
+      OnCreatedMessage(this, m);
       break;
     case WM_CLOSE:
       OnCloseMessage(this, m);
       break;
     case WM_DESTROY:
-      OnDestroyMessage(m);
+      OnDestroyMessage(this, m);
       break;
     case WM_NCDESTROY:
-      // The handle may be given to another window later: forget the link.
-      Links().erase(m.Window);
-      if (Font.OwnerWindow == m.Window) Font.OwnerWindow = nullptr;
-      DefaultHandler(m);
+      OnNcDestroyMessage(this, m);
       break;
     case WM_SIZE:
       Realign();
       Fire(OnResize, this);
-      DefaultHandler(m);
+      Default(m);
       break;
     case WM_WINDOWPOSCHANGED:
       OnWindowPosChanged(this, m);
@@ -461,7 +560,7 @@ void TForm::Dispatch(MessageRecord& m) {
       OnActivateMessage(this, m);
       break;
     case WM_PAINT:
-      OnPaintMessage(this);
+      OnPaintMessage(this, m);
       break;
     case WM_ERASEBKGND:
       OnEraseBackground(this, m);
@@ -478,11 +577,12 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_CONTEXTMENU:
       OnContextMenu(this, m);
       break;
-    case WM_NOTIFY: {
-      auto* hdr = reinterpret_cast<const NMHDR*>(m.LParam);
-      if (hdr) m.Result = Reflect(m, hdr->hwndFrom, FM_NOTIFY, hdr->code, m.LParam);
+    case WM_NOTIFY:
+      // Controls send notifications; a posted one, or one from another
+      // process, may carry any value.
+      if (const auto* hdr = Pointed<NMHDR>(m.LParam))
+        m.Result = Reflect(m, hdr->hwndFrom, FM_NOTIFY, hdr->code, m.LParam);
       break;
-    }
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -534,10 +634,10 @@ void TForm::Dispatch(MessageRecord& m) {
       break;
     case WM_TIMER:
       Fire(OnTimer, this, m.WParam, m.LParam);
-      DefaultHandler(m);
+      Default(m);
       break;
     case WM_CANCELMODE:
-      OnCancelModeMessage(m, this);
+      OnCancelModeMessage(m);
       break;
     case WM_ENTERMENULOOP:
       CancelModes(AsControl());

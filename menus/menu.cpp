@@ -81,6 +81,11 @@ void TMainMenu::SetWindow(HWND Value) {
   }
 }
 
+void TMainMenu::DetachFromWindow() {
+  if (Window && Handle && GetMenu(Window) == Handle) SetMenu(Window, nullptr);
+  Window = 0;
+}
+
 TPopupMenu::TPopupMenu()
     : Handle(fwmenus::NewDropDown()), Link{&Count, &Items, Handle, &Window, FALSE} {
   fwmenus::RegisterMenu(&Link);

@@ -31,6 +31,9 @@ struct TMainMenu {
   void SetItem(int Index, TMenuItem* Value);
   HWND GetWindow() const { return Window; }
   void SetWindow(HWND Value);
+  // Takes the bar off its window, which is about to be destroyed (the system
+  // would destroy the bar and its drop-downs with it): the record keeps them.
+  void DetachFromWindow();
   TMainMenu* Self() { return this; }
 };
 

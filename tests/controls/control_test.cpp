@@ -250,8 +250,9 @@ TEST(Control, ParentWithoutClassNameCreatesNothing) {
 
 TEST(CreateHandle, IdentifiersCountThePrecedingChildren) {
   auto p = MakeParent();
-  EXPECT_EQ(p->ControlId, 1001);  // no parent
-  EXPECT_EQ(GetWindowLongA(p->GetHandle(), GWL_ID), 1001);
+  // A top-level window keeps its menu handle where a child has its identifier.
+  EXPECT_EQ(p->ControlId, 0);
+  EXPECT_EQ(GetWindowLongA(p->GetHandle(), GWL_ID), 0);
   auto a = MakeChild(p.get(), 10, 10, AlignNone);
   auto b = MakeChild(p.get(), 10, 10, AlignNone);
   TControl preset(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD, 0, nullptr);
@@ -262,6 +263,13 @@ TEST(CreateHandle, IdentifiersCountThePrecedingChildren) {
   EXPECT_EQ(GetWindowLongA(preset.GetHandle(), GWL_ID), 42);
   b->RecreateHandle();  // a new window keeps its identifier
   EXPECT_EQ(GetWindowLongA(b->GetHandle(), GWL_ID), 1002);
+  // Three children listed: the next would be 1004, and 1002 is b's after a goes.
+  a.reset();
+  auto c = MakeChild(p.get(), 10, 10, AlignNone);
+  auto d = MakeChild(p.get(), 10, 10, AlignNone);
+  EXPECT_EQ(c->ControlId, 1003);
+  EXPECT_EQ(d->ControlId, 1004);
+  EXPECT_EQ(GetDlgItem(p->GetHandle(), 1002), b->GetHandle());
 }
 
 TControl* g_creating_seen = nullptr;

@@ -179,14 +179,14 @@ TEST_F(FormTest, CancelModesVisitsDescendantsDepthFirst) {
 // Modal showing: a timer inside the loop looks around and clicks the button.
 TForm* g_modal = nullptr;
 TForm* g_other = nullptr;
-HWND g_button = nullptr;
+TControl* g_button_record = nullptr;
 bool g_other_disabled_inside = false;
 bool g_modal_flag_inside = false;
 
 void LookAndClick() {
   g_other_disabled_inside = !IsWindowEnabled(g_other->Handle);
   g_modal_flag_inside = g_modal->Modal;
-  SendMessageA(g_button, BM_CLICK, 0, 0);
+  SendMessageA(g_button_record->Handle, BM_CLICK, 0, 0);
 }
 
 TEST(ShowModal, ButtonResultEndsTheLoopAndEverythingIsRestored) {
@@ -202,7 +202,7 @@ TEST(ShowModal, ButtonResultEndsTheLoopAndEverythingIsRestored) {
   SetPropA(button.Handle, "ModalResult", reinterpret_cast<HANDLE>(2));
   g_modal = &dialog;
   g_other = &other;
-  g_button = button.Handle;
+  g_button_record = &button;
   Later(LookAndClick);
   EXPECT_EQ(dialog.ShowModal(), 2);
   EXPECT_TRUE(g_other_disabled_inside);
@@ -211,9 +211,12 @@ TEST(ShowModal, ButtonResultEndsTheLoopAndEverythingIsRestored) {
   EXPECT_TRUE(IsWindowEnabled(other.Handle));
   EXPECT_FALSE(IsWindowEnabled(disabled_before.Handle));  // not the modal form's to enable
   EXPECT_EQ(GetActiveWindow(), other.Handle);
-  EXPECT_FALSE(IsWindow(dialog.Handle));  // default close destroyed it
-  // Called again: nothing to show, the stored result comes back.
-  EXPECT_EQ(dialog.ShowModal(), 2);
+  EXPECT_EQ(dialog.Handle, nullptr);  // default close destroyed it
+  // Shown again, as dialogs are reused: a new window with its button.
+  Later(LookAndClick);
+  EXPECT_EQ(dialog.ShowModal(), 0);  // the new button window has no "ModalResult"
+  EXPECT_TRUE(g_modal_flag_inside);
+  EXPECT_EQ(dialog.Handle, nullptr);
 }
 
 TEST(ShowModal, OnAVisibleFormReturnsZeroAtOnce) {
@@ -226,7 +229,11 @@ TEST(ShowModal, OnAVisibleFormReturnsZeroAtOnce) {
   EXPECT_FALSE(f.Modal);
 }
 
-void CloseModal() { SendMessageA(g_modal->Handle, WM_CLOSE, 0, 0); }
+bool g_shown_inside = false;
+void CloseModal() {
+  g_shown_inside = IsWindowVisible(g_modal->Handle);
+  SendMessageA(g_modal->Handle, WM_CLOSE, 0, 0);
+}
 
 TEST(ShowModal, AFormWithoutAWindowGetsOneFirst) {
   TForm f;
@@ -234,7 +241,18 @@ TEST(ShowModal, AFormWithoutAWindowGetsOneFirst) {
   g_modal = &f;
   Later(CloseModal);
   EXPECT_EQ(f.ShowModal(), 5);
-  EXPECT_NE(f.Handle, nullptr);
+  EXPECT_TRUE(g_shown_inside);
+}
+
+// A window destroyed under the modal loop by other means than closing ends
+// the loop too: the record's stored Visible alone would keep it running.
+TEST(ShowModal, EndsWhenItsWindowIsDestroyed) {
+  TForm f;
+  g_modal = &f;
+  Later([] { DestroyWindow(g_modal->Handle); });
+  f.ShowModal();
+  EXPECT_EQ(f.Handle, nullptr);
+  EXPECT_FALSE(f.Modal);
 }
 
 TEST(ShowModal, AButtonClickOutsideTheLoopOnlyReflects) {

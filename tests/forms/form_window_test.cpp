@@ -47,29 +47,40 @@ TEST(FormClass, IsRegisteredWithItsLinkSlot) {
 }
 
 TEST_F(FormTest, ForgedLinksAndPropertiesAreNeverTrusted) {
-  // Another form's address written into this window's link: not believed.
+  // Another form's address, or nothing, written into this window's link: the
+  // framework's own table still names this form, and no box comes up.
   TForm other;
-  other.UserValue = 0;
-  SetWindowLongA(form.Handle, 0, reinterpret_cast<LONG>(&other));
   form.OnMouseMove = [](TForm* f, int, int, int) { ++f->UserValue; };
   other.OnMouseMove = [](TForm* f, int, int, int) { ++f->UserValue; };
-  Send(WM_MOUSEMOVE, 0, 0);
+  g_boxes_closed = 0;
+  UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseUnlinkedBoxes);
+  for (LONG value : {reinterpret_cast<LONG>(&other), LONG{0}}) {
+    SetWindowLongA(form.Handle, 0, value);
+    Send(WM_MOUSEMOVE, 0, 0);
+  }
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(g_boxes_closed, 0);
   EXPECT_EQ(other.UserValue, 0);
-  EXPECT_EQ(form.UserValue, 0);
-  SetWindowLongA(form.Handle, 0, reinterpret_cast<LONG>(&form));
-  Send(WM_MOUSEMOVE, 0, 0);
-  EXPECT_EQ(form.UserValue, 1);
+  EXPECT_EQ(form.UserValue, 2);
 
-  // "TForm" naming a form that the framework did not allocate: left alone.
+  // "TForm" naming a form that the framework did not allocate, another heap
+  // form, or junk: only a heap form's own window may free it.
   TForm stack_form;
   SetPropA(form.Handle, "TForm", reinterpret_cast<HANDLE>(&stack_form));
-  static char junk[64];
+  TForm* heap_form = NewForm();
   TForm f2;
   f2.SetParent(nullptr);
-  SetPropA(f2.Handle, "TForm", reinterpret_cast<HANDLE>(junk));
+  SetPropA(f2.Handle, "TForm", reinterpret_cast<HANDLE>(heap_form));
+  static char junk[64];
+  TForm f3;
+  f3.SetParent(nullptr);
+  SetPropA(f3.Handle, "TForm", reinterpret_cast<HANDLE>(junk));
   DestroyWindow(form.Handle);
   DestroyWindow(f2.Handle);
+  DestroyWindow(f3.Handle);
   EXPECT_TRUE(IsLivingForm(&stack_form));
+  EXPECT_TRUE(IsLivingForm(heap_form));
+  delete heap_form;
 }
 
 TEST(FormClass, HeapFormsGoWithTheirWindowWhenAsked) {

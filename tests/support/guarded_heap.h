@@ -6,13 +6,14 @@
 // end of its pages and an uncommitted page after it; delete makes the pages
 // inaccessible and never hands them out again, so a second delete faults too. A read or write
 // through a dangling pointer, or past the end of a block, is then an access violation (to the
-// 16-byte alignment) at the faulting instruction (exit status 5 under Wine, 0xC0000005 on Windows)
-// instead of a quiet corruption found later or never.
+// 16-byte alignment) at the faulting instruction, which ends the process with 0xC0000005 (exit
+// status 5 under Wine) even where the system would swallow the fault, instead of a quiet
+// corruption found later or never.
 //
 // Only operator new and delete are guarded: the C allocator (malloc, and the
 // system's own heaps) is left as it is. The region holds about 64 K
-// allocations (fewer in a program that uses windows, see Region); a program that needs more stops
-// with status 97.
+// allocations (fewer where the address space is fragmented); a program that needs
+// more stops with status 97.
 #pragma once
 
 #include <windows.h>
@@ -37,20 +38,40 @@ struct Header {
 };
 constexpr unsigned kLive = 0x4c495645u, kFreed = 0x46524545u;
 
-// Once user32 and gdi32 are loaded, Wine's 32-bit address space has no free
-// run of kRegion left (about 512 MB at most): the largest that fits is taken.
+// The region is reserved at the first allocation, when a GUI program already
+// has its DLLs spread over the address space: the largest free span may then
+// be smaller than kRegion, so the reservation halves until it fits.
 inline size_t& RegionSize() {
-  static size_t size = 0;
+  static size_t size = kRegion;
   return size;
+}
+
+inline char* Region();
+
+// Wine, like 64-bit Windows, swallows a fault inside a window procedure that
+// the system called back from ShowWindow or SetWindowPos (WM_SHOWWINDOW,
+// WM_SIZE...): the call just returns. A fault on the region's pages ends the
+// process before any handler can swallow it.
+inline LONG CALLBACK FaultInRegion(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD* e = info->ExceptionRecord;
+  if (e->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || e->NumberParameters < 2)
+    return EXCEPTION_CONTINUE_SEARCH;
+  auto at = reinterpret_cast<char*>(e->ExceptionInformation[1]);
+  if (at < Region() || at >= Region() + RegionSize()) return EXCEPTION_CONTINUE_SEARCH;
+  DWORD written;
+  const char why[] = "guarded heap: access to freed or unallocated memory\n";
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), why, DWORD(sizeof why - 1), &written, nullptr);
+  ExitProcess(EXCEPTION_ACCESS_VIOLATION);
 }
 
 inline char* Region() {
   static char* region = [] {
-    for (size_t size = kRegion; size >= (size_t(64) << 20); size -= size_t(64) << 20)
+    for (size_t& size = RegionSize(); size >= (size_t(64) << 20); size /= 2) {
       if (void* p = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) {
-        RegionSize() = size;
+        AddVectoredExceptionHandler(1, FaultInRegion);
         return static_cast<char*>(p);
       }
+    }
     return static_cast<char*>(nullptr);
   }();
   return region;

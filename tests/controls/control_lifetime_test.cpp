@@ -1,0 +1,74 @@
+// A control's Handle follows its window's life: 0 once the window is gone, by
+// whichever path, so a handle value the system hands out again never reaches
+// a dead record; listed children get new windows with their parent.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "controls/control.h"
+#include "support/win32_test.h"
+
+namespace {
+
+// A top-level parent P (a window of the test class) with one BUTTON child C.
+struct ParentAndChild {
+  TControl parent{fwtest::LoggingClass(), "", "P",    0, 0, 200, 100,
+                  WS_POPUP | WS_VISIBLE,  0,  nullptr};
+  TControl child{"BUTTON", "BUTTON", "C", 5, 5, 60, 20, WS_CHILD | WS_VISIBLE, 0, nullptr};
+  ParentAndChild() {
+    parent.SetParent(nullptr);
+    child.SetParent(&parent);
+  }
+};
+
+TEST(ControlLifetime, HandleIsZeroOnceTheWindowIsGoneByAnyPath) {
+  struct Path {
+    const char* name;
+    void (*destroy)(ParentAndChild&);
+    bool parentGone;
+  };
+  const Path paths[] = {
+      {"own DestroyHandle", [](ParentAndChild& w) { w.child.DestroyHandle(); }, false},
+      {"DestroyWindow from outside", [](ParentAndChild& w) { DestroyWindow(w.child.Handle); },
+       false},
+      {"parent's DestroyHandle", [](ParentAndChild& w) { w.parent.DestroyHandle(); }, true},
+      {"parent destroyed from outside", [](ParentAndChild& w) { DestroyWindow(w.parent.Handle); },
+       true},
+  };
+  for (const Path& path : paths) {
+    ParentAndChild w;
+    HWND window = w.child.Handle;
+    ASSERT_TRUE(IsWindow(window)) << path.name;
+    path.destroy(w);
+    EXPECT_FALSE(IsWindow(window)) << path.name;
+    EXPECT_EQ(w.child.Handle, nullptr) << path.name;
+    EXPECT_EQ(w.parent.Handle == nullptr, path.parentGone) << path.name;
+    w.child.SetText("later");  // reaches no window
+    EXPECT_EQ(w.child.Text, "later") << path.name;
+  }
+}
+
+TEST(ControlLifetime, ForgedDestroyMessagesKeepTheWindowAndItsRecord) {
+  ParentAndChild w;
+  HWND window = w.child.Handle;
+  SendMessageA(window, WM_DESTROY, 0, 0);
+  SendMessageA(window, WM_NCDESTROY, 0, 0);
+  EXPECT_EQ(w.child.Handle, window);
+  EXPECT_EQ(ControlFromWindow(window), &w.child);
+  w.child.DestroyHandle();  // the real one still lets go
+  EXPECT_EQ(w.child.Handle, nullptr);
+}
+
+TEST(ControlLifetime, RecreatingAParentGivesItsChildrenNewWindows) {
+  ParentAndChild w;
+  int id = w.child.ControlId;
+  w.child.SetText("kept");
+  w.parent.RecreateHandle();
+  ASSERT_NE(w.child.Handle, nullptr);
+  EXPECT_EQ(GetParent(w.child.Handle), w.parent.Handle);
+  EXPECT_EQ(GetDlgItem(w.parent.Handle, id), w.child.Handle);
+  EXPECT_EQ(w.child.GetText(), "kept");
+  EXPECT_TRUE(IsWindowVisible(w.child.Handle));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Child process: another program on the desktop that forges messages,
+// window bytes and properties for a window of the test process.
+//   form_forger MODE WINDOW [ADDRESS]   (WINDOW and ADDRESS in hex)
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "controls/control.h"
+
+namespace {
+
+// Posted and sent (with a timeout, so a stuck receiver cannot hold us up).
+void Forge(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageA(window, message, wParam, lParam);
+  DWORD_PTR answer;
+  SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 2000, &answer);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const char* mode = argv[1];
+  HWND window = reinterpret_cast<HWND>(strtoul(argv[2], nullptr, 16));
+  LPARAM address = argc > 3 ? static_cast<LPARAM>(strtoul(argv[3], nullptr, 16)) : 0;
+  if (!IsWindow(window)) return 3;
+  const LPARAM madeUp = 0x00001230;  // nothing is mapped there
+  if (!strcmp(mode, "pointers")) {
+    // Only posted: the system copies the records of sent ones between processes.
+    for (UINT message : {WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_WINDOWPOSCHANGED})
+      PostMessageA(window, message, 1, madeUp);
+    DWORD_PTR answer;
+    SendMessageTimeoutA(window, WM_NOTIFY, 1, madeUp, SMTO_ABORTIFHUNG, 2000, &answer);
+    return 0;
+  }
+  if (!strcmp(mode, "unlink")) {
+    SetWindowLongA(window, 0, 0);
+    return GetWindowLongA(window, 0) == 0 ? 0 : 4;
+  }
+  if (!strcmp(mode, "property"))
+    return SetPropA(window, "TForm", reinterpret_cast<HANDLE>(address)) ? 0 : 4;
+  if (!strcmp(mode, "destroy"))
+    Forge(window, WM_DESTROY, 0, 0);
+  else if (!strcmp(mode, "ncdestroy"))
+    Forge(window, WM_NCDESTROY, 0, 0);
+  else if (!strcmp(mode, "created"))
+    Forge(window, FM_CREATED, 0, 0);
+  else if (!strcmp(mode, "close"))
+    SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  else
+    return 2;
+  return 0;
+}

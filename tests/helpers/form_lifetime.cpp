@@ -1,0 +1,500 @@
+// Child process: one lifetime case of forms, controls and menus per mode, run
+// under the guarded heap, so that any use of a freed record is an access
+// violation at once. Status 0: the case ran clean; 1: a record disagreed with
+// its window afterwards (the line goes to stderr); 2: unknown mode.
+#include "tests/support/guarded_heap.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/application.h"
+#include "forms/form.h"
+#include "menus/menu.h"
+
+namespace {
+
+#define CHECK(condition)                                      \
+  do {                                                        \
+    if (!(condition)) {                                       \
+      fprintf(stderr, "line %d: %s\n", __LINE__, #condition); \
+      return 1;                                               \
+    }                                                         \
+  } while (0)
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Pumps until the form is gone (or two seconds pass).
+bool PumpUntilFreed(const TForm* form) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 2000;) {
+    Pump();
+    if (!IsLivingForm(form)) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return false;
+}
+
+TForm* g_form = nullptr;  // the record the case frees
+TForm* ShownForm() {
+  g_form = new TForm;
+  g_form->SetParent(nullptr);
+  g_form->SetVisible(TRUE);
+  return g_form;
+}
+
+TControl* NewButton(TControl* parent) {
+  auto* c =
+      new TControl("BUTTON", "BUTTON", "b", 10, 10, 60, 20, WS_CHILD | WS_VISIBLE, 0, nullptr);
+  c->SetParent(parent);
+  return c;
+}
+
+void Free(TForm* f) { delete f; }
+
+// --- declared in either order, on the stack or the heap ---------------------
+
+int StackFormThenControl() {
+  TForm f;
+  f.SetParent(nullptr);
+  TControl c("BUTTON", "BUTTON", "b", 0, 0, 50, 20, WS_CHILD | WS_VISIBLE, 0, nullptr);
+  c.SetParent(&f);
+  CHECK(c.Handle && f.IndexOfChild(&c) == 0);
+  return 0;  // the control goes first, then the form
+}
+
+int StackControlThenForm() {
+  TControl c("BUTTON", "BUTTON", "b", 0, 0, 50, 20, WS_CHILD | WS_VISIBLE, 0, nullptr);
+  TForm f;
+  f.SetParent(nullptr);
+  c.SetParent(&f);
+  return 0;  // the form and its window go first, then the control
+}
+
+int HeapFormFreedFirst() {
+  TForm* f = ShownForm();
+  TControl* c = NewButton(f);
+  delete f;
+  CHECK(c->Handle == nullptr);  // its window went with the form's
+  CHECK(c->Parent == nullptr);
+  c->SetText("after");
+  c->SetAlign(AlignClient);
+  c->SetVisible(TRUE);
+  delete c;
+  return 0;
+}
+
+int HeapControlFreedFirst() {
+  TForm* f = ShownForm();
+  TControl* c = NewButton(f);
+  c->SetAlign(AlignTop);
+  delete c;
+  CHECK(f->ChildCount == 0);
+  f->SetWidth(420);  // realigns what is left
+  delete f;
+  return 0;
+}
+
+// The examples declare their menu items after the form.
+int MenusDeclaredAfterForm() {
+  TForm f;
+  f.SetParent(nullptr);
+  TMenuItem file, open;
+  file.Caption = "File";
+  open.Caption = "Open";
+  open.CommandId = 10;
+  f.MainMenu.Add(&file);
+  file.Add(&open);
+  SendMessageA(f.Handle, WM_CLOSE, 0, 0);
+  CHECK(IsMenu(f.MainMenu.Handle));  // the records still own live menus
+  CHECK(IsMenu(file.SubMenu));
+  return 0;
+}
+
+int MenusDeclaredBeforeForm() {
+  TMenuItem file, open;
+  TForm* f = ShownForm();
+  file.Caption = "File";
+  open.Caption = "Open";
+  f->MainMenu.Add(&file);
+  file.Add(&open);
+  delete f;
+  CHECK(IsMenu(file.SubMenu));
+  open.SetCaption("still mine");
+  return 0;
+}
+
+// --- freed inside a slot ----------------------------------------------------
+
+int FreedInOnCloseDefault() {
+  TForm* f = ShownForm();
+  f->OnClose = [](TForm* self, int&) { delete self; };
+  PostMessageA(f->Handle, WM_CLOSE, 0, 0);
+  CHECK(PumpUntilFreed(f));
+  return 0;
+}
+
+int FreedInOnCloseHide() {
+  TForm* f = ShownForm();
+  f->OnClose = [](TForm* self, int& action) {
+    delete self;
+    action = CloseHide;
+  };
+  SendMessageA(f->Handle, WM_CLOSE, 0, 0);
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int FreedInOnMouseDown() {
+  TForm* f = ShownForm();
+  f->OnMouseDown = [](TForm* self, int, int, int, int) { delete self; };
+  PostMessageA(f->Handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  CHECK(PumpUntilFreed(f));
+  return 0;
+}
+
+int FreedInOnPaint() {
+  TForm* f = ShownForm();
+  f->OnPaint = [](TForm* self, HDC) { delete self; };
+  InvalidateRect(f->Handle, nullptr, TRUE);
+  UpdateWindow(f->Handle);
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int FreedInOnKeyDown() {
+  TForm* f = ShownForm();
+  f->OnKeyDown = [](TForm* self, WORD, DWORD) { delete self; };
+  PostMessageA(f->Handle, WM_KEYDOWN, 'A', 1);
+  CHECK(PumpUntilFreed(f));
+  return 0;
+}
+
+int FreedInOnCreate() {
+  auto* f = new TForm;
+  f->OnCreate = Free;
+  f->SetParent(nullptr);
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+// A form made the child of another form, freed while it is being created:
+// the parent must not list it.
+int ChildFreedInOnCreate() {
+  TForm* parent = ShownForm();
+  auto* child = new TForm;
+  child->OnCreate = Free;
+  child->SetParent(parent);
+  CHECK(parent->ChildCount == 0);
+  parent->SetWidth(350);
+  delete parent;
+  return 0;
+}
+
+int FreedInOnTimer() {
+  TForm* f = ShownForm();
+  f->OnTimer = [](TForm* self, WPARAM, LPARAM) { delete self; };
+  SetTimer(f->Handle, 7, 10, nullptr);
+  CHECK(PumpUntilFreed(f));
+  return 0;
+}
+
+int FreedInOnShow() {
+  auto* f = new TForm;
+  f->SetParent(nullptr);
+  f->OnShow = Free;
+  f->SetVisible(TRUE);
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int FreedInOnResize() {
+  TForm* f = ShownForm();
+  f->OnResize = Free;
+  // From outside the record: the form copies the new rectangle into itself.
+  SetWindowPos(f->Handle, nullptr, 20, 20, 410, 310, SWP_NOZORDER | SWP_NOACTIVATE);
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int FreedInMenuClick() {
+  static TMenuItem file, quit;
+  TForm* f = ShownForm();
+  file.Caption = "File";
+  quit.Caption = "Quit";
+  quit.CommandId = 5;
+  quit.OnClick = [](TMenuItem*) { delete g_form; };
+  f->MainMenu.Add(&file);
+  file.Add(&quit);
+  PostMessageA(f->Handle, WM_COMMAND, 5, 0);
+  CHECK(PumpUntilFreed(f));
+  return 0;
+}
+
+void CALLBACK FreeDuringPopup(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EndMenu();
+  delete g_form;
+}
+
+int FreedWhilePopupIsOpen() {
+  TForm* f = ShownForm();
+  static TMenuItem entry;
+  entry.Caption = "Entry";
+  entry.CommandId = 3;
+  f->PopupMenu.Add(&entry);
+  f->OnMouseDown = [](TForm* self, int, int, int, int) { self->UserValue = 1; };
+  SetTimer(nullptr, 0, 50, FreeDuringPopup);
+  PostMessageA(f->Handle, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  CHECK(PumpUntilFreed(f));
+  return 0;
+}
+
+// Real input through the framework's own loop: a right click opens the popup,
+// the form is freed while the menu tracks, Escape closes the menu.
+void SendKey(WORD key) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = key;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void CALLBACK FreeThenEscape(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!FindWindowA("#32768", nullptr)) return;  // the menu is not up yet
+  KillTimer(nullptr, id);
+  delete g_form;
+  SendKey(VK_ESCAPE);
+}
+
+int RealClickFreesWhilePopupIsOpen() {
+  TForm* f = ShownForm();
+  static TMenuItem entry;
+  entry.Caption = "Entry";
+  entry.CommandId = 3;
+  f->PopupMenu.Add(&entry);
+  f->OnMouseDown = [](TForm* self, int, int, int, int) { self->UserValue = 1; };
+  SetForegroundWindow(f->Handle);
+  POINT centre = {150, 100};
+  ClientToScreen(f->Handle, &centre);
+  SetCursorPos(centre.x, centre.y);
+  INPUT click[2] = {};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SetTimer(nullptr, 0, 30, FreeThenEscape);
+  SendInput(2, click, sizeof(INPUT));
+  for (DWORD start = GetTickCount(); IsLivingForm(f) && GetTickCount() - start < 3000;) {
+    Application.ProcessMessages();
+    Sleep(1);
+  }
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int FreedInsideItsModalLoop() {
+  auto* f = new TForm;
+  f->OnTimer = [](TForm* self, WPARAM, LPARAM) { delete self; };
+  f->SetParent(nullptr);
+  SetTimer(f->Handle, 1, 10, nullptr);
+  f->ShowModal();
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+// A control freed in a slot of its form, then the form goes on living.
+int ControlFreedInFormSlot() {
+  static TControl* button;
+  TForm* f = ShownForm();
+  button = NewButton(f);
+  f->ActiveControl = button;
+  f->OnKeyDown = [](TForm*, WORD, DWORD) { delete button; };
+  PostMessageA(f->Handle, WM_KEYDOWN, 'B', 1);
+  Pump();
+  CHECK(f->ChildCount == 0);
+  SendMessageA(f->Handle, WM_ACTIVATE, WA_ACTIVE, 0);  // focuses ActiveControl, if alive
+  f->SetWidth(380);
+  delete f;
+  return 0;
+}
+
+// --- closed, destroyed, freed -------------------------------------------------
+
+int ClosedThenFreed() {
+  TForm* f = ShownForm();
+  TControl* c = NewButton(f);
+  SendMessageA(f->Handle, WM_CLOSE, 0, 0);
+  CHECK(f->Handle == nullptr);  // a destroyed window's handle is never kept
+  CHECK(c->Handle == nullptr);
+  f->SetCaption("closed");
+  delete f;
+  delete c;
+  return 0;
+}
+
+int FreedThenParentWindowDestroyed() {
+  TForm* f = ShownForm();
+  TControl* c = NewButton(f);
+  delete c;
+  DestroyWindow(f->Handle);
+  CHECK(f->Handle == nullptr);
+  delete f;
+  return 0;
+}
+
+int OwnerDestroyedFirst() {
+  TForm* owner = ShownForm();
+  auto* owned = new TForm;
+  owned->SetParent(owner);
+  TControl* c = NewButton(owned);
+  DestroyWindow(owner->Handle);
+  CHECK(owner->Handle == nullptr);
+  CHECK(owned->Handle == nullptr);
+  CHECK(c->Handle == nullptr);
+  owned->SetCaption("after");
+  c->SetText("after");
+  delete owner;
+  delete c;
+  delete owned;
+  return 0;
+}
+
+int ParentRecordFreedFirst() {
+  TForm* owner = ShownForm();
+  auto* owned = new TForm;
+  owned->SetParent(owner);
+  delete owner;
+  CHECK(owned->Parent == nullptr);
+  CHECK(owned->Handle == nullptr);
+  owned->SetAlign(AlignClient);
+  delete owned;
+  return 0;
+}
+
+// --- NewForm with the "TForm" property: freed exactly once by each path ----
+
+TForm* PropertyForm() {
+  TForm* f = NewForm();
+  f->SetParent(nullptr);
+  f->SetVisible(TRUE);
+  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  return f;
+}
+
+int NewFormDeleted() {
+  TForm* f = PropertyForm();
+  delete f;
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int NewFormWindowDestroyed() {
+  TForm* f = PropertyForm();
+  DestroyWindow(f->Handle);
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int NewFormClosed() {
+  TForm* f = PropertyForm();
+  SendMessageA(f->Handle, WM_CLOSE, 0, 0);
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int NewFormDestroyHandle() {
+  TForm* f = PropertyForm();
+  f->DestroyHandle();
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int NewFormOwnerDestroyed() {
+  TForm* owner = ShownForm();
+  TForm* f = NewForm();
+  f->SetParent(owner);
+  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  delete owner;
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+// A new window for the same form is no reason to free it; the property goes
+// along to the new window.
+int NewFormRecreated() {
+  TForm* f = PropertyForm();
+  f->RecreateHandle();
+  CHECK(IsLivingForm(f));
+  CHECK(f->Handle && IsWindow(f->Handle));
+  SendMessageA(f->Handle, WM_CLOSE, 0, 0);
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+int NewFormEndsItsModalLoop() {
+  TForm* f = NewForm();
+  f->SetParent(nullptr);
+  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  f->OnTimer = [](TForm* self, WPARAM, LPARAM) { SendMessageA(self->Handle, WM_CLOSE, 0, 0); };
+  SetTimer(f->Handle, 1, 10, nullptr);
+  f->ShowModal();
+  CHECK(!IsLivingForm(f));
+  return 0;
+}
+
+struct Case {
+  const char* mode;
+  int (*run)();
+};
+
+const Case kCases[] = {
+    {"stack-form-then-control", StackFormThenControl},
+    {"stack-control-then-form", StackControlThenForm},
+    {"heap-form-freed-first", HeapFormFreedFirst},
+    {"heap-control-freed-first", HeapControlFreedFirst},
+    {"menus-declared-after-form", MenusDeclaredAfterForm},
+    {"menus-declared-before-form", MenusDeclaredBeforeForm},
+    {"freed-in-onclose-default", FreedInOnCloseDefault},
+    {"freed-in-onclose-hide", FreedInOnCloseHide},
+    {"freed-in-onmousedown", FreedInOnMouseDown},
+    {"freed-in-onpaint", FreedInOnPaint},
+    {"freed-in-onkeydown", FreedInOnKeyDown},
+    {"freed-in-oncreate", FreedInOnCreate},
+    {"child-freed-in-oncreate", ChildFreedInOnCreate},
+    {"freed-in-ontimer", FreedInOnTimer},
+    {"freed-in-onshow", FreedInOnShow},
+    {"freed-in-onresize", FreedInOnResize},
+    {"freed-in-menu-click", FreedInMenuClick},
+    {"freed-while-popup-open", FreedWhilePopupIsOpen},
+    {"real-click-frees-while-popup-open", RealClickFreesWhilePopupIsOpen},
+    {"freed-inside-modal-loop", FreedInsideItsModalLoop},
+    {"control-freed-in-form-slot", ControlFreedInFormSlot},
+    {"closed-then-freed", ClosedThenFreed},
+    {"freed-then-parent-window-destroyed", FreedThenParentWindowDestroyed},
+    {"owner-destroyed-first", OwnerDestroyedFirst},
+    {"parent-record-freed-first", ParentRecordFreedFirst},
+    {"newform-deleted", NewFormDeleted},
+    {"newform-window-destroyed", NewFormWindowDestroyed},
+    {"newform-closed", NewFormClosed},
+    {"newform-destroyhandle", NewFormDestroyHandle},
+    {"newform-owner-destroyed", NewFormOwnerDestroyed},
+    {"newform-recreated", NewFormRecreated},
+    {"newform-ends-modal-loop", NewFormEndsItsModalLoop},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  for (const Case& c : kCases) {
+    if (strcmp(argv[1], c.mode)) continue;
+    int status = c.run();
+    Pump();
+    return status;
+  }
+  return 2;
+}
