@@ -29,13 +29,19 @@ void FocusAndSelect(HWND target) {
 
 }  // namespace
 
+// By the parent chain and the style, which this process reads from its own
+// memory: GetAncestor and GetFocus each cost a trip to the window server.
+HWND TopLevelOf(HWND window) {
+  while (window && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
+  return window;
+}
+
 bool IsFormDialogMessage(MSG& msg) {
-  HWND focus = GetFocus();
-  if (!focus) return false;
-  HWND root = GetAncestor(focus, GA_ROOT);
-  // A form that holds the focus itself gets its keys in OnKeyDown, the arrows,
-  // Tab, Enter and Escape included.
-  if (!root || root == focus || !LinkedForm(root)) return false;
+  // Keys come to the window that has the focus. A form that has the focus
+  // itself gets its keys in OnKeyDown, the arrows, Tab, Enter and Escape
+  // included.
+  HWND root = TopLevelOf(msg.hwnd);
+  if (!root || root == msg.hwnd || !LinkedForm(root)) return false;
   HWND outer = g_key_form;  // a slot may run a nested loop meanwhile
   g_key_form = root;
   BOOL handled = IsDialogMessageA(root, &msg);
