@@ -29,18 +29,13 @@ void FocusAndSelect(HWND target) {
 
 }  // namespace
 
-// By the parent chain and the style, which this process reads from its own
-// memory: GetAncestor and GetFocus each cost a trip to the window server.
-HWND TopLevelOf(HWND window) {
-  while (window && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
-  return window;
-}
-
 bool IsFormDialogMessage(MSG& msg) {
-  // Keys come to the window that has the focus. A form that has the focus
+  // Keys come to the window that has the focus, so the message's own window
+  // tells where the focus is: GetFocus is a trip to the window server that
+  // costs more than the rest of the key's handling. A form that has the focus
   // itself gets its keys in OnKeyDown, the arrows, Tab, Enter and Escape
   // included.
-  HWND root = TopLevelOf(msg.hwnd);
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (!root || root == msg.hwnd || !LinkedForm(root)) return false;
   HWND outer = g_key_form;  // a slot may run a nested loop meanwhile
   g_key_form = root;
