@@ -224,7 +224,7 @@ int TForm::ShowModal() {
       // and the quit goes on to the loop outside.
       quit = true;
       exitCode = msg.wParam;
-      ModalResult = IDCANCEL;
+      result = ModalResult = IDCANCEL;  // also the answer if closing frees the form
       SendMessageA(Handle, WM_CLOSE, 0, 0);
       if (!(alive = IsLivingForm(this))) break;
       result = ModalResult;
