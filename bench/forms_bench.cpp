@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/application.h"
+#include "controls/control.h"
 #include "forms/form.h"
 
 namespace {
@@ -78,6 +80,104 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   }
   DestroyWindow(tip);
   DestroyWindow(raw);
+}
+
+namespace {
+
+constexpr int kPostedMoves = 100000;
+constexpr int kChunk = 5000;
+
+double NowNs() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return c.QuadPart * 1e9 / f.QuadPart;
+}
+
+// Posts a chunk of moves and a quit, then times the loop that takes them all.
+template <typename Loop>
+double TimePostedMoves(HWND window, Loop loop) {
+  double start = NowNs();
+  for (int i = 0; i < kChunk; ++i) PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+  PostQuitMessage(0);
+  loop();
+  return NowNs() - start;
+}
+
+void RawLoop() {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace
+
+// One pass of 100,000 messages takes seconds under Wine, and on a shared
+// machine a slow spell lasts about as long: the sides take turns every 5,000
+// messages, so that such a spell lands on both.
+FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10) {
+  TForm form;
+  form.OnMouseMove = FormMoved;
+  form.SetParent(nullptr);
+  static int object = 0;
+  HWND raw = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
+                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongA(raw, 0, reinterpret_cast<LONG>(&object));
+  HWND tip = AddTooltip(raw);
+  double framework = 0, plain = 0;
+  for (int chunk = 0; chunk < kPostedMoves / kChunk; ++chunk) {
+    bool frameworkFirst = chunk % 2 == 0;
+    if (frameworkFirst) framework += TimePostedMoves(form.Handle, [] { Application.Run(); });
+    plain += TimePostedMoves(raw, RawLoop);
+    if (!frameworkFirst) framework += TimePostedMoves(form.Handle, [] { Application.Run(); });
+  }
+  fwbench::Record("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", framework, plain,
+                  1.10);
+  DestroyWindow(tip);
+  DestroyWindow(raw);
+}
+
+// A key for a focused edit in a form: the framework's loop hands it to the
+// dialog manager for the form, as the raw loop does for its root window.
+FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys", 1.10) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  TForm form;
+  form.SetParent(nullptr);
+  TControl edit("EDIT", "EDIT", "text", 10, 10, 100, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0,
+                nullptr);
+  edit.SetParent(form.AsControl());
+  form.SetVisible(TRUE);
+  HWND root = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
+                              nullptr, nullptr, instance, nullptr);
+  HWND rawEdit = CreateWindowExA(0, "EDIT", "text", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100,
+                                 20, root, nullptr, instance, nullptr);
+  // Every framework window carries a tooltip that watches its messages.
+  HWND tips[] = {AddTooltip(root), AddTooltip(rawEdit)};
+  ShowWindow(root, SW_SHOW);
+  for (int round = 0; round < 3; ++round) {
+    BENCHMARK("framework") {
+      SetFocus(edit.Handle);
+      for (int i = 0; i < 1000; ++i) {
+        PostMessageA(edit.Handle, WM_KEYDOWN, VK_RIGHT, 1);
+        Application.ProcessMessages();
+      }
+    };
+    BENCHMARK("raw") {
+      SetFocus(rawEdit);
+      MSG msg;
+      for (int i = 0; i < 1000; ++i) {
+        PostMessageA(rawEdit, WM_KEYDOWN, VK_RIGHT, 1);
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && !IsDialogMessageA(root, &msg)) {
+          TranslateMessage(&msg);
+          DispatchMessageA(&msg);
+        }
+      }
+    };
+  }
+  for (HWND tip : tips) DestroyWindow(tip);
+  DestroyWindow(root);
 }
 
 FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {

@@ -234,8 +234,7 @@ int TForm::ShowModal() {
   MSG msg;
   int result = ModalResult;
   bool alive = true;
-  bool quit = false;
-  WPARAM exitCode = 0;
+  MSG quit = {};
   while (Handle && GetVisible()) {
     if (!TakeMessage(&msg, FALSE)) {
       if (Handle && GetVisible())
@@ -246,9 +245,8 @@ int TForm::ShowModal() {
     if (msg.message == WM_QUIT) {
       // The program is ending: the form closes as a close would, cancelled,
       // and the quit goes on to the loop outside.
-      quit = true;
-      exitCode = msg.wParam;
-      ModalResult = IDCANCEL;
+      quit = msg;
+      result = ModalResult = IDCANCEL;  // also the answer if closing frees the form
       SendMessageA(Handle, WM_CLOSE, 0, 0);
       if (!(alive = IsLivingForm(this))) break;
       result = ModalResult;
@@ -267,7 +265,11 @@ int TForm::ShowModal() {
   EnableAgain(disabled);
   if (alive) Modal = FALSE;
   SetActiveWindow(previous);
-  if (quit) PostQuitMessage(static_cast<int>(exitCode));
+  // Posted again as it came: the quit rule of ProcessMessages looks at the
+  // window; a window that is gone by now leaves a plain quit.
+  if (quit.message == WM_QUIT &&
+      !(quit.hwnd && PostMessageA(quit.hwnd, WM_QUIT, quit.wParam, quit.lParam)))
+    PostQuitMessage(static_cast<int>(quit.wParam));
   return alive ? ModalResult : result;
 }
 

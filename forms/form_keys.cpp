@@ -30,12 +30,13 @@ void FocusAndSelect(HWND target) {
 }  // namespace
 
 bool IsFormDialogMessage(MSG& msg) {
-  HWND focus = GetFocus();
-  if (!focus) return false;
-  HWND root = GetAncestor(focus, GA_ROOT);
-  // A form that holds the focus itself gets its keys in OnKeyDown, the arrows,
-  // Tab, Enter and Escape included.
-  if (!root || root == focus || !LinkedForm(root)) return false;
+  // Keys come to the window that has the focus, so the message's own window
+  // tells where the focus is: GetFocus is a trip to the window server that
+  // costs more than the rest of the key's handling. A form that has the focus
+  // itself gets its keys in OnKeyDown, the arrows, Tab, Enter and Escape
+  // included.
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (!root || root == msg.hwnd || !LinkedForm(root)) return false;
   HWND outer = g_key_form;  // a slot may run a nested loop meanwhile
   g_key_form = root;
   // The loops take messages as the wide functions give them.

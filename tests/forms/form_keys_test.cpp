@@ -223,6 +223,28 @@ INSTANTIATE_TEST_SUITE_P(Loops, KeysTest,
                          ::testing::Values(Loop::Run, Loop::ProcessMessages, Loop::Modal),
                          LoopName);
 
+// WM_NEXTDLGCTL, which programs written for dialogs send to move the focus
+// (and which the dialog manager may send for Tab): forwards, backwards, to a
+// named child; moving into an edit selects its text, a window outside the
+// form is refused.
+TEST_F(KeysTest, NextDialogControlMovesTheFocus) {
+  form.SetVisible(TRUE);
+  ASSERT_EQ(GetFocus(), a.Handle);
+  SetWindowTextA(b.Handle, "text");
+  SendMessageA(form.Handle, WM_NEXTDLGCTL, 0, 0);
+  EXPECT_EQ(GetFocus(), b.Handle);
+  DWORD from = 1, to = 0;
+  SendMessageA(b.Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 4u);
+  SendMessageA(form.Handle, WM_NEXTDLGCTL, 1, 0);
+  EXPECT_EQ(GetFocus(), a.Handle);
+  SendMessageA(form.Handle, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(apply), TRUE);
+  EXPECT_EQ(GetFocus(), apply);
+  SendMessageA(form.Handle, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(g_marker), TRUE);
+  EXPECT_EQ(GetFocus(), apply);
+}
+
 // A form whose own window has the focus (it has no tab stop) gets its keys,
 // arrows, Tab, Enter and Escape included, in OnKeyDown; a key slot can end
 // the modal form with one call.

@@ -80,14 +80,35 @@ TEST(ModalNesting, AQuitEndsEveryModalFormAndThenRun) {
   }
 }
 
-TEST(ModalNesting, TheQuitKeepsItsExitCode) {
+// Posted again as it came, with its exit code and its window (the quit rule
+// of ProcessMessages reads the window's style); a quit for the modal form
+// itself outlives its window as a plain one.
+HWND g_quit_target = nullptr;
+
+TEST(ModalNesting, TheQuitKeepsItsExitCodeAndItsWindow) {
   TForm f;
+  HWND other = fwtest::MakeWindow();
   f.SetParent(nullptr);
-  Later([] { PostQuitMessage(7); });
-  EXPECT_EQ(f.ShowModal(), IDCANCEL);
-  MSG msg;
-  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-  EXPECT_EQ(msg.wParam, 7u);
+  struct {
+    HWND target, expected;
+  } cases[] = {{nullptr, nullptr}, {other, other}, {f.Handle, nullptr}};
+  for (const auto& c : cases) {
+    f.OnClose = [](TForm*, int& action) { action = CloseHide; };
+    if (c.target == f.Handle) f.OnClose = nullptr;  // the default close destroys the window
+    g_quit_target = c.target;
+    Later([] {
+      if (g_quit_target)
+        PostMessageA(g_quit_target, WM_QUIT, 7, 0);
+      else
+        PostQuitMessage(7);
+    });
+    EXPECT_EQ(f.ShowModal(), IDCANCEL);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_EQ(msg.hwnd, c.expected);
+  }
+  DestroyWindow(other);
 }
 
 TEST(ModalNesting, EndModalOutsideShowModalOnlyStores) {
