@@ -185,6 +185,16 @@ void Refresh(const TMenuItem* Item) {
   RedrawBar(place);
 }
 
+void TakeRadioMark(const TPlace& Place, const TMenuItem* Item) {
+  for (int i = 0; i < *Place.List.Count; ++i) {
+    TMenuItem* other = (*Place.List.Items)[i];
+    if (other != Item && other->RadioChecked) {
+      other->RadioChecked = 0;
+      Refresh(other);
+    }
+  }
+}
+
 void Detach(TMenuItem* Item) {
   TPlace place;
   if (PlaceOf(Item, &place)) {
@@ -209,6 +219,8 @@ void PutAt(TPlace Place, TMenuItem* Parent, int Index, TMenuItem* Item) {
     Parent->SubMenu = Place.Container = NewDropDown();
     Refresh(Parent);
   }
+  // A marked item brings its mark into the group it joins.
+  if (Item->RadioChecked) TakeRadioMark(Place, Item);
   ShowIn(Place, Item);
   RedrawBar(Place);
 }
@@ -358,7 +370,8 @@ MENUITEMINFOA TMenuItem::BuildItemInfo(std::string& Text) const {
   Text = Caption;
   std::string keys = ShortCutToText(ShortCut);
   if (!keys.empty() && info.fType != MFT_SEPARATOR) Text += "\t" + keys;
-  info.dwTypeData = Text.empty() ? nullptr : const_cast<char*>(Text.c_str());
+  // Never null: Wine reads an entry without text back as a separator.
+  info.dwTypeData = const_cast<char*>(Text.c_str());
   info.cch = static_cast<UINT>(Text.size());
   return info;
 }
@@ -444,13 +457,6 @@ void TMenuItem::SetRadioItem(BOOL Value) {
 void TMenuItem::SetRadioChecked(BOOL Value) {
   RadioChecked = Value;
   TPlace place;
-  if (Value && fwmenus::PlaceOf(this, &place))
-    for (int i = 0; i < *place.List.Count; ++i) {
-      TMenuItem* other = (*place.List.Items)[i];
-      if (other != this && other->RadioChecked) {
-        other->RadioChecked = 0;
-        fwmenus::Refresh(other);
-      }
-    }
+  if (Value && fwmenus::PlaceOf(this, &place)) fwmenus::TakeRadioMark(place, this);
   fwmenus::Refresh(this);
 }
