@@ -367,12 +367,16 @@ MENUITEMINFOA TMenuItem::BuildItemInfo(std::string& Text) const {
   info.hSubMenu = SubMenu;
   info.dwItemData = reinterpret_cast<ULONG_PTR>(this);
   // The system shows what follows a tab right-aligned in its own column.
-  Text = Caption;
-  std::string keys = ShortCutToText(ShortCut);
-  if (!keys.empty() && info.fType != MFT_SEPARATOR) Text += "\t" + keys;
+  // Without a shortcut the caption itself serves (no copy for each entry).
+  std::string keys = ShortCut ? ShortCutToText(ShortCut) : std::string();
+  const std::string* shown = &Caption;
+  if (!keys.empty() && info.fType != MFT_SEPARATOR) {
+    Text = Caption + "\t" + keys;
+    shown = &Text;
+  }
   // Never null: Wine reads an entry without text back as a separator.
-  info.dwTypeData = const_cast<char*>(Text.c_str());
-  info.cch = static_cast<UINT>(Text.size());
+  info.dwTypeData = const_cast<char*>(shown->c_str());
+  info.cch = static_cast<UINT>(shown->size());
   return info;
 }
 
