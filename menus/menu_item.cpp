@@ -99,25 +99,18 @@ TMenuItem* FindIn(int Count, TMenuItem* const* Items, int Id) {
   return nullptr;
 }
 
-HMENU NewDropDown() {
-  HMENU menu = CreatePopupMenu();
+static HMENU NotifyingByPosition(HMENU Menu) {
   MENUINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = MIM_STYLE;
   info.dwStyle = MNS_NOTIFYBYPOS;
-  SetMenuInfo(menu, &info);
-  return menu;
+  SetMenuInfo(Menu, &info);
+  return Menu;
 }
 
-HMENU NewBar() {
-  HMENU menu = CreateMenu();
-  MENUINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = MIM_STYLE;
-  info.dwStyle = MNS_NOTIFYBYPOS;
-  SetMenuInfo(menu, &info);
-  return menu;
-}
+HMENU NewDropDown() { return NotifyingByPosition(CreatePopupMenu()); }
+
+HMENU NewBar() { return NotifyingByPosition(CreateMenu()); }
 
 bool PlaceOf(const TMenuItem* Item, TPlace* Place) {
   if (TMenuItem* parent = Item->Parent)
