@@ -154,6 +154,27 @@ const Mode kModes[] = {
        delete app;
        w.Use();
      }},
+    {"stack-items-after-form",
+     [](World& w) {
+       TForm form;
+       TMenuItem file, open;  // destroyed before the form
+       form.MainMenu.Add(&file);
+       file.Add(&open);
+       form.PopupMenu.Add(w.pick);  // a heap item moves into the stack form
+       form.SetParent(nullptr);
+       w.Use();
+     }},
+    {"stack-items-before-form",
+     [](World& w) {
+       TMenuItem file, open;  // destroyed after the form
+       TForm form;
+       form.MainMenu.Add(&file);
+       file.Add(&open);
+       form.MainMenu.Add(w.edit);
+       form.SetParent(nullptr);
+       SendMessageA(form.Handle, WM_CLOSE, 0, 0);
+       w.Use();
+     }},
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ struct FormMenus : ::testing::Test {
       i.item->OnClick = NoteClick;
     }
     save.SetShortCut(TextToShortCut("Ctrl+S"));
+    file.SetCaption("&File");
     form.MainMenu.Add(&file);
     file.Add(&open), file.Add(&save);
     form.PopupMenu.Add(&pick), form.PopupMenu.Add(&twin), form.PopupMenu.Add(&deep);
@@ -132,6 +133,29 @@ TEST_F(FormMenus, APopupChoiceFiresThePopupItemItself) {
     form.PopupMenu.Popup(100, 100);
     EndMenu();               // the Escape case may leave a level open
     fwtest::PumpMessages();  // the choice is posted
+    EXPECT_EQ(Clicks(),
+              c.clicked ? std::vector<std::string>{c.clicked} : std::vector<std::string>{})
+        << c.keys.size();
+  }
+}
+
+// The bar's drop-down opened from the keyboard (Alt+F), then an entry chosen.
+TEST_F(FormMenus, ABarChoiceFiresItsItem) {
+  struct Case {
+    std::vector<WPARAM> keys;
+    const char* clicked;
+  };
+  const Case cases[] = {
+      {{VK_RETURN}, "Open"},  // not Twin, which has the same number
+      {{VK_DOWN, VK_RETURN}, "Save"},
+      {{VK_ESCAPE, VK_ESCAPE}, nullptr},
+  };
+  for (const Case& c : cases) {
+    Clicks().clear();
+    Driver::Arm(form.Handle, c.keys);
+    SendMessageA(form.Handle, WM_SYSCOMMAND, SC_KEYMENU, 'f');  // returns when the menu closes
+    EndMenu();
+    fwtest::PumpMessages();
     EXPECT_EQ(Clicks(),
               c.clicked ? std::vector<std::string>{c.clicked} : std::vector<std::string>{})
         << c.keys.size();

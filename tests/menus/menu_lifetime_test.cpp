@@ -21,6 +21,8 @@ TEST(MenuLifetime, EveryOrderOfFreeingRunsClean) {
       "item-setter-slot",
       "menus-without-form",
       "examples-struct",
+      "stack-items-after-form",
+      "stack-items-before-form",
   };
   const std::string helper = "\"" + fwtest::HelperPath("menu_lifetime") + "\" ";
   for (const char* order : orders) EXPECT_EQ(fwtest::RunProcess(helper + order), 0u) << order;
