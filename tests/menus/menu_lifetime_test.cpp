@@ -21,6 +21,8 @@ TEST(MenuLifetime, EveryOrderOfFreeingRunsClean) {
       "item-setter-slot",
       "menus-without-form",
       "examples-struct",
+      "click-frees-its-item",
+      "click-frees-the-form",
       "stack-items-after-form",
       "stack-items-before-form",
   };
