@@ -181,8 +181,10 @@ int TForm::ShowModal() {
   bool alive = true;
   while (GetVisible()) {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!TranslateShortCut(msg)) DispatchMessageA(&msg);
-      TranslateMessage(&msg);
+      if (!TranslateShortCut(msg)) {
+        DispatchMessageA(&msg);
+        TranslateMessage(&msg);
+      }
       // A heap form may be freed with its window (its "TForm" property):
       // from then on only its address may be used.
       if (!(alive = IsLivingForm(this))) break;

@@ -247,6 +247,43 @@ TEST_F(FormMenus, MenuKeyAndShiftF10OpenThePopupAtTheFocus) {
   }
 }
 
+// ShowModal's loop translates shortcuts too.
+TForm* g_modal = nullptr;
+void CALLBACK PressCtrlD(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  FormMenus::SetKeys({VK_CONTROL});
+  SetActiveWindow(g_modal->Handle);
+  PostMessageA(g_modal->Handle, WM_KEYDOWN, 'D', 0);
+}
+void CALLBACK EndModal(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  g_modal->SetVisible(FALSE);
+}
+
+TEST(ModalShortCut, WorksWhileAFormIsShownModally) {
+  TForm dialog;
+  TMenuItem file, done;
+  done.OnClick = [](TMenuItem* item) {
+    NoteClick(item);
+    g_modal->SetModalResult(7);
+    SendMessageA(g_modal->Handle, WM_CLOSE, 0, 0);
+  };
+  done.SetCaption("Done");
+  done.SetShortCut(TextToShortCut("Ctrl+D"));
+  dialog.MainMenu.Add(&file);
+  file.Add(&done);
+  dialog.SetParent(nullptr);
+  g_modal = &dialog;
+  Clicks().clear();
+  SetTimer(nullptr, 0, 50, PressCtrlD);
+  // A safety net: the modal loop never outlives the test.
+  UINT_PTR guard = SetTimer(nullptr, 0, 5000, EndModal);
+  EXPECT_EQ(dialog.ShowModal(), 7);
+  KillTimer(nullptr, guard);
+  FormMenus::SetKeys({});
+  EXPECT_EQ(Clicks(), std::vector<std::string>{"Done"});
+}
+
 // A real right click, through the system's input: on the form itself (its
 // press shows the menu; the release, here after the menu has closed, must
 // not show it again) and on a child control (which forwards WM_CONTEXTMENU
