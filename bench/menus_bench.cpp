@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form.h"
 #include "menus/menu.h"
 
 namespace {
@@ -131,4 +132,97 @@ FW_BENCH_CASE("menu add 1000 entries", 1.20) {
       for (int i = 0; i < n; ++i) runs.menus[r]->Add(&runs.items[r][i]);
     });
   };
+}
+
+namespace {
+
+int g_commands = 0;
+void Counted(TMenuItem*) { ++g_commands; }
+
+LRESULT CALLBACK RawAcceleratorProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_COMMAND && HIWORD(wp) == 1) {
+    ++g_commands;
+    return 0;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+// One key press through a loop of each kind: posted, taken from the queue,
+// translated into the item's click or the accelerator's command.
+template <typename Translate>
+void PressKeys(HWND target, int presses, Translate translate) {
+  for (int i = 0; i < presses; ++i) {
+    PostMessageA(target, WM_KEYDOWN, 'T', 0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (!translate(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+  }
+}
+
+}  // namespace
+
+FW_BENCH_CASE("menu shortcut key through the loop, 1000 presses", 1.10) {
+  // Both sides: a bar of 5 drop-downs of 8 entries; the first 20 entries have
+  // the shortcuts Ctrl+A to Ctrl+T, and Ctrl+T is pressed.
+  const int kDropDowns = 5, kEntries = 8, kShortCuts = 20, kPresses = 1000;
+  TForm form;
+  std::vector<std::unique_ptr<TMenuItem>> items;
+  std::vector<ACCEL> table;
+  HMENU rawBar = CreateMenu();
+  for (int d = 0; d < kDropDowns; ++d) {
+    items.push_back(std::make_unique<TMenuItem>());
+    TMenuItem* top = items.back().get();
+    top->SetCaption("Menu " + std::to_string(d));
+    form.MainMenu.Add(top);
+    HMENU rawDrop = CreatePopupMenu();
+    for (int e = 0; e < kEntries; ++e) {
+      int n = d * kEntries + e, id = 100 + n;
+      std::string caption = "Entry " + std::to_string(n);
+      items.push_back(std::make_unique<TMenuItem>());
+      TMenuItem* item = items.back().get();
+      item->SetCaption(caption);
+      item->CommandId = id;
+      item->OnClick = Counted;
+      if (n < kShortCuts) {
+        item->SetShortCut(TShortCut(scCtrl | ('A' + n)));
+        table.push_back(ACCEL{FCONTROL | FVIRTKEY, WORD('A' + n), WORD(id)});
+        caption += "\tCtrl+" + std::string(1, char('A' + n));
+      }
+      top->Add(item);
+      AppendMenuA(rawDrop, MF_STRING, UINT_PTR(id), caption.c_str());
+    }
+    AppendMenuA(rawBar, MF_POPUP, reinterpret_cast<UINT_PTR>(rawDrop),
+                ("Menu " + std::to_string(d)).c_str());
+  }
+  HACCEL accel = CreateAcceleratorTableA(table.data(), int(table.size()));
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = RawAcceleratorProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "FwBenchAccelerators";
+  RegisterClassA(&wc);
+  HWND raw = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 250, nullptr,
+                             rawBar, GetModuleHandleA(nullptr), nullptr);
+  form.SetParent(nullptr);
+  form.SetVisible(TRUE);
+  SetActiveWindow(form.Handle);  // shortcuts answer in the active window
+  BYTE keys[256] = {};
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  for (int round = 0; round < 3; ++round) {
+    BENCHMARK("framework") {
+      PressKeys(form.Handle, kPresses, [](MSG& m) { return TranslateShortCut(m); });
+      return g_commands;
+    };
+    BENCHMARK("raw") {
+      PressKeys(raw, kPresses, [&](MSG& m) { return TranslateAcceleratorA(raw, accel, &m) != 0; });
+      return g_commands;
+    };
+  }
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  DestroyWindow(raw);
+  DestroyAcceleratorTable(accel);
 }

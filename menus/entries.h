@@ -49,6 +49,8 @@ void RedrawBar(const TPlace& Place);
 
 // Rewrites Item's shown entry from the record, and redraws a bar it is on.
 void Refresh(const TMenuItem* Item);
+// Siblings form one radio group: the others of Place's block lose their mark.
+void TakeRadioMark(const TPlace& Place, const TMenuItem* Item);
 
 // Puts Item at Index of the block (0..Count) of Place, taking it out of the
 // container it had; Item must not be in Place's block already.

@@ -60,7 +60,8 @@ struct TPopupMenu {
   TMenuItem* GetItem(int Index) const;
   void SetItem(int Index, TMenuItem* Value);
   // Shows the menu with its top-left corner at the screen point (X, Y) and
-  // returns when it closes; the chosen command is posted to Window.
+  // returns when it closes; the choice is posted to Window as WM_MENUCOMMAND
+  // (the entry's position and its native menu, see FindChosenItem).
   void Popup(int X, int Y);
   TPopupMenu* Self() { return this; }
 };

@@ -99,25 +99,18 @@ TMenuItem* FindIn(int Count, TMenuItem* const* Items, int Id) {
   return nullptr;
 }
 
-HMENU NewDropDown() {
-  HMENU menu = CreatePopupMenu();
+static HMENU NotifyingByPosition(HMENU Menu) {
   MENUINFO info = {};
   info.cbSize = sizeof info;
   info.fMask = MIM_STYLE;
   info.dwStyle = MNS_NOTIFYBYPOS;
-  SetMenuInfo(menu, &info);
-  return menu;
+  SetMenuInfo(Menu, &info);
+  return Menu;
 }
 
-HMENU NewBar() {
-  HMENU menu = CreateMenu();
-  MENUINFO info = {};
-  info.cbSize = sizeof info;
-  info.fMask = MIM_STYLE;
-  info.dwStyle = MNS_NOTIFYBYPOS;
-  SetMenuInfo(menu, &info);
-  return menu;
-}
+HMENU NewDropDown() { return NotifyingByPosition(CreatePopupMenu()); }
+
+HMENU NewBar() { return NotifyingByPosition(CreateMenu()); }
 
 bool PlaceOf(const TMenuItem* Item, TPlace* Place) {
   if (TMenuItem* parent = Item->Parent)
@@ -185,6 +178,16 @@ void Refresh(const TMenuItem* Item) {
   RedrawBar(place);
 }
 
+void TakeRadioMark(const TPlace& Place, const TMenuItem* Item) {
+  for (int i = 0; i < *Place.List.Count; ++i) {
+    TMenuItem* other = (*Place.List.Items)[i];
+    if (other != Item && other->RadioChecked) {
+      other->RadioChecked = 0;
+      Refresh(other);
+    }
+  }
+}
+
 void Detach(TMenuItem* Item) {
   TPlace place;
   if (PlaceOf(Item, &place)) {
@@ -209,6 +212,8 @@ void PutAt(TPlace Place, TMenuItem* Parent, int Index, TMenuItem* Item) {
     Parent->SubMenu = Place.Container = NewDropDown();
     Refresh(Parent);
   }
+  // A marked item brings its mark into the group it joins.
+  if (Item->RadioChecked) TakeRadioMark(Place, Item);
   ShowIn(Place, Item);
   RedrawBar(Place);
 }
@@ -355,11 +360,16 @@ MENUITEMINFOA TMenuItem::BuildItemInfo(std::string& Text) const {
   info.hSubMenu = SubMenu;
   info.dwItemData = reinterpret_cast<ULONG_PTR>(this);
   // The system shows what follows a tab right-aligned in its own column.
-  Text = Caption;
-  std::string keys = ShortCutToText(ShortCut);
-  if (!keys.empty() && info.fType != MFT_SEPARATOR) Text += "\t" + keys;
-  info.dwTypeData = Text.empty() ? nullptr : const_cast<char*>(Text.c_str());
-  info.cch = static_cast<UINT>(Text.size());
+  // Without a shortcut the caption itself serves (no copy for each entry).
+  std::string keys = ShortCut ? ShortCutToText(ShortCut) : std::string();
+  const std::string* shown = &Caption;
+  if (!keys.empty() && info.fType != MFT_SEPARATOR) {
+    Text = Caption + "\t" + keys;
+    shown = &Text;
+  }
+  // Never null: Wine reads an entry without text back as a separator.
+  info.dwTypeData = const_cast<char*>(shown->c_str());
+  info.cch = static_cast<UINT>(shown->size());
   return info;
 }
 
@@ -444,13 +454,6 @@ void TMenuItem::SetRadioItem(BOOL Value) {
 void TMenuItem::SetRadioChecked(BOOL Value) {
   RadioChecked = Value;
   TPlace place;
-  if (Value && fwmenus::PlaceOf(this, &place))
-    for (int i = 0; i < *place.List.Count; ++i) {
-      TMenuItem* other = (*place.List.Items)[i];
-      if (other != this && other->RadioChecked) {
-        other->RadioChecked = 0;
-        fwmenus::Refresh(other);
-      }
-    }
+  if (Value && fwmenus::PlaceOf(this, &place)) fwmenus::TakeRadioMark(place, this);
   fwmenus::Refresh(this);
 }

@@ -101,7 +101,7 @@ struct TMenuItem {
   }
 
   // The native description of this entry, as every insertion and update
-  // writes it; Text receives the shown text (the caption, then a tab and the
-  // shortcut) and must outlive the result (dwTypeData points into it).
+  // writes it. dwTypeData points into Caption, or into Text when a shortcut
+  // follows the caption after a tab: both must outlive the result.
   MENUITEMINFOA BuildItemInfo(std::string& Text) const;
 };

@@ -79,6 +79,20 @@ struct World {
 
 using Steps = void (*)(World&);
 
+World* g_world = nullptr;
+
+// Ctrl+S, taken by the loop's shortcut translation.
+void PressCtrlS(HWND window) {
+  BYTE keys[256] = {};
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SetActiveWindow(window);
+  MSG msg = {window, WM_KEYDOWN, 'S', 0, 0, {}};
+  TranslateShortCut(msg);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+}
+
 struct Mode {
   const char* name;
   Steps steps;
@@ -154,6 +168,47 @@ const Mode kModes[] = {
        delete app;
        w.Use();
      }},
+    {"click-frees-its-item",
+     [](World& w) {
+       // By number, by the chosen entry and by shortcut.
+       w.open->OnClick = [](TMenuItem* i) { delete i, g_world->open = nullptr; };
+       w.pick->OnClick = [](TMenuItem* i) { delete i, g_world->pick = nullptr; };
+       w.save->OnClick = [](TMenuItem* i) { delete i, g_world->save = nullptr; };
+       SendMessageA(w.form->Handle, WM_COMMAND, 11, 0);
+       SendMessageA(w.form->Handle, WM_MENUCOMMAND, 0,
+                    reinterpret_cast<LPARAM>(w.form->PopupMenu.Handle));
+       PressCtrlS(w.form->Handle);
+       if (w.open || w.pick || w.save) ExitProcess(3);  // a click did not arrive
+       w.Use();
+     }},
+    {"click-frees-the-form",
+     [](World& w) {
+       w.save->OnClick = [](TMenuItem*) { delete g_world->form, g_world->form = nullptr; };
+       PressCtrlS(w.form->Handle);
+       if (w.form) ExitProcess(3);
+       w.Use();
+     }},
+    {"stack-items-after-form",
+     [](World& w) {
+       TForm form;
+       TMenuItem file, open;  // destroyed before the form
+       form.MainMenu.Add(&file);
+       file.Add(&open);
+       form.PopupMenu.Add(w.pick);  // a heap item moves into the stack form
+       form.SetParent(nullptr);
+       w.Use();
+     }},
+    {"stack-items-before-form",
+     [](World& w) {
+       TMenuItem file, open;  // destroyed after the form
+       TForm form;
+       form.MainMenu.Add(&file);
+       file.Add(&open);
+       form.MainMenu.Add(w.edit);
+       form.SetParent(nullptr);
+       SendMessageA(form.Handle, WM_CLOSE, 0, 0);
+       w.Use();
+     }},
 };
 
 }  // namespace
@@ -163,6 +218,7 @@ int main(int argc, char** argv) {
   for (const Mode& m : kModes)
     if (!strcmp(argv[1], m.name)) {
       World w;
+      g_world = &w;
       w.Use();
       m.steps(w);
       w.FreeAll();

@@ -21,6 +21,10 @@ TEST(MenuLifetime, EveryOrderOfFreeingRunsClean) {
       "item-setter-slot",
       "menus-without-form",
       "examples-struct",
+      "click-frees-its-item",
+      "click-frees-the-form",
+      "stack-items-after-form",
+      "stack-items-before-form",
   };
   const std::string helper = "\"" + fwtest::HelperPath("menu_lifetime") + "\" ";
   for (const char* order : orders) EXPECT_EQ(fwtest::RunProcess(helper + order), 0u) << order;
