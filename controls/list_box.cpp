@@ -89,20 +89,19 @@ void FillItems(HWND h, const ItemMessages& k, const TStringList& items) {
     Send(h, k.add, 0, reinterpret_cast<LPARAM>(items.Items[i]));
 }
 
-// A style the system reads only at creation: the window is made again, and
-// the items (and the selected one) go with it.
-void RemakeWithStyle(TControl* c, const ItemMessages& k, DWORD style) {
+// A style the system reads only at creation: the window is made again with
+// the items. Returns where the picked item went, for the caller to pick again.
+int RemakeWithStyle(TControl* c, const ItemMessages& k, DWORD style, int picked) {
   if (!c->Handle) {
     c->Style = style;
-    return;
+    return -1;
   }
   TStringList items = Items(c->Handle, k);
-  int current = Current(c->Handle, k);
-  std::string picked = current >= 0 ? ItemText(c->Handle, k, current) : std::string();
+  std::string text = picked >= 0 ? ItemText(c->Handle, k, picked) : std::string();
   c->Style = style;
   c->RecreateHandle();
   FillItems(c->Handle, k, items);
-  if (current >= 0) Send(c->Handle, k.setCurrent, FindItem(c->Handle, k, picked));
+  return picked >= 0 ? FindItem(c->Handle, k, text) : -1;
 }
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -198,13 +197,15 @@ int TListBox::GetSelCount() {
 
 void TListBox::SetSorted(BOOL value) {
   if (!GetSorted() == !value) return;
-  RemakeWithStyle(this, kListBox, value ? Style | LBS_SORT : Style & ~static_cast<DWORD>(LBS_SORT));
+  DWORD style = value ? Style | LBS_SORT : Style & ~static_cast<DWORD>(LBS_SORT);
+  SetItemIndex(RemakeWithStyle(this, kListBox, style, GetItemIndex()));
 }
 
 void TListBox::SetMultiSelect(BOOL value) {
   if (!GetMultiSelect() == !value) return;
-  RemakeWithStyle(this, kListBox,
-                  value ? Style | LBS_EXTENDEDSEL : Style & ~static_cast<DWORD>(LBS_EXTENDEDSEL));
+  int picked = GetItemIndex();  // read while the old style holds
+  DWORD style = value ? Style | LBS_EXTENDEDSEL : Style & ~static_cast<DWORD>(LBS_EXTENDEDSEL);
+  SetItemIndex(RemakeWithStyle(this, kListBox, style, picked));
 }
 
 TStringList TListBox::GetItems() { return Items(Handle, kListBox); }
@@ -235,8 +236,8 @@ void TComboBox::SetItemIndex(int value) { Send(Handle, CB_SETCURSEL, value); }
 
 void TComboBox::SetSorted(BOOL value) {
   if (!GetSorted() == !value) return;
-  RemakeWithStyle(this, kComboBox,
-                  value ? Style | CBS_SORT : Style & ~static_cast<DWORD>(CBS_SORT));
+  DWORD style = value ? Style | CBS_SORT : Style & ~static_cast<DWORD>(CBS_SORT);
+  SetItemIndex(RemakeWithStyle(this, kComboBox, style, GetItemIndex()));
 }
 
 int TComboBox::GetComboStyle() {
@@ -247,7 +248,8 @@ int TComboBox::GetComboStyle() {
 
 void TComboBox::SetComboStyle(int value) {
   if (value < ComboDropDown || value > ComboSimple || value == GetComboStyle()) return;
-  RemakeWithStyle(this, kComboBox, (Style & ~kComboTypes) | kComboType[value]);
+  DWORD style = (Style & ~kComboTypes) | kComboType[value];
+  SetItemIndex(RemakeWithStyle(this, kComboBox, style, GetItemIndex()));
 }
 
 BOOL TComboBox::GetDroppedDown() { return Send(Handle, CB_GETDROPPEDSTATE) != 0; }

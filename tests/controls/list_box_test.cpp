@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "controls/list_box.h"
+#include "record_fixture.h"
+
+namespace {
+
+using recordtest::Fired;
+using recordtest::NoteSelect;
+using recordtest::RecordTest;
+using recordtest::Slots;
+
+template <typename T>
+struct ItemsTest : RecordTest {};
+
+using Lists = ::testing::Types<TListBox, TComboBox>;
+TYPED_TEST_SUITE(ItemsTest, Lists);
+
+template <typename T>
+std::vector<std::string> ItemsOf(T& list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list.GetCount(); ++i) items.push_back(list.GetItem(i));
+  return items;
+}
+
+// The items live twice, in a model and in the native control: after each of
+// many random operations the two must agree, out-of-range positions included.
+TYPED_TEST(ItemsTest, RandomOperationsKeepTheControlInStepWithAModel) {
+  TypeParam list(this->form.AsControl());
+  std::vector<std::string> model;
+  std::mt19937 random(15);
+  for (int step = 0; step < 300; ++step) {
+    int op = static_cast<int>(random() % 10);
+    int at = static_cast<int>(random() % (model.size() + 3)) - 1;  // -1 .. Count + 1
+    std::string text = "item " + std::to_string(random() % 50);
+    if (op < 4) {
+      EXPECT_EQ(list.Add(text), static_cast<int>(model.size()));
+      model.push_back(text);
+    } else if (op < 7) {
+      list.Insert(at, text);
+      if (at >= 0 && at <= static_cast<int>(model.size())) model.insert(model.begin() + at, text);
+    } else if (op < 9) {
+      list.Delete(at);
+      if (at >= 0 && at < static_cast<int>(model.size())) model.erase(model.begin() + at);
+    } else if (random() % 4 == 0) {
+      list.Clear();
+      model.clear();
+    }
+    ASSERT_EQ(ItemsOf(list), model) << "step " << step;
+  }
+  EXPECT_EQ(list.GetItem(-1), "");
+  EXPECT_EQ(list.GetItem(list.GetCount()), "");
+}
+
+TYPED_TEST(ItemsTest, ItemIndexSortingAndASelectionNotification) {
+  TypeParam list(this->form.AsControl());
+  list.OnSelect = NoteSelect<TypeParam>;
+  for (const char* s : {"pear", "apple", "fig"}) list.Add(s);
+  EXPECT_EQ(list.GetItemIndex(), -1);
+  list.SetItemIndex(2);
+  EXPECT_EQ(list.GetItemIndex(), 2);
+  EXPECT_EQ(list.IndexOf("APPLE"), 1);  // without regard to case, as the system finds
+  EXPECT_EQ(list.IndexOf("plum"), -1);
+  EXPECT_TRUE(Slots().empty());  // the program's change is no selection by the user
+  // The user picks: the control sets the selection and tells its parent.
+  bool combo = lstrcmpA(list.ClassName.c_str(), "TComboBox") == 0;
+  SendMessageA(list.Handle, combo ? CB_SETCURSEL : LB_SETCURSEL, 0, 0);
+  this->Notify(list, combo ? CBN_SELCHANGE : LBN_SELCHANGE);
+  EXPECT_EQ(Slots(), (std::vector<Fired>{{"select", &list}}));
+  // Sorting makes the window again and keeps the items and the picked one.
+  list.SetSorted(TRUE);
+  EXPECT_TRUE(list.GetSorted());
+  EXPECT_EQ(ItemsOf(list), (std::vector<std::string>{"apple", "fig", "pear"}));
+  EXPECT_EQ(list.GetItem(list.GetItemIndex()), "pear");
+  EXPECT_EQ(list.Add("banana"), 1);
+  EXPECT_EQ(GetParent(list.Handle), this->form.Handle);
+  SendMessageA(list.Handle, combo ? CB_SETCURSEL : LB_SETCURSEL, 0, 0);
+  this->Notify(list, combo ? CBN_SELCHANGE : LBN_SELCHANGE);
+  EXPECT_EQ(Slots().size(), 2u);  // the new window is linked to the record too
+  TStringList copy = list.GetItems();
+  EXPECT_EQ(copy.Count, 4);
+  list.SetItems(TStringList());
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
+using ListBoxTest = RecordTest;
+
+TEST_F(ListBoxTest, MultiSelectKeepsSeveralSelected) {
+  TListBox list(form.AsControl());
+  list.OnDblClick = [](TListBox* l) { recordtest::Note("dblclick", l); };
+  for (const char* s : {"a", "b", "c", "d"}) list.Add(s);
+  list.SetItemIndex(1);
+  list.SetMultiSelect(TRUE);
+  EXPECT_TRUE(GetWindowLongA(list.Handle, GWL_STYLE) & LBS_EXTENDEDSEL);
+  EXPECT_EQ(list.GetItemIndex(), 1);
+  list.SetSelected(3, TRUE);
+  list.SetSelected(-1, TRUE);  // not every item
+  EXPECT_EQ(list.GetSelCount(), 2);
+  EXPECT_TRUE(list.GetSelected(1));
+  EXPECT_TRUE(list.GetSelected(3));
+  EXPECT_FALSE(list.GetSelected(0));
+  list.SetSelected(1, FALSE);
+  EXPECT_EQ(list.GetSelCount(), 1);
+  Notify(list, LBN_DBLCLK);
+  EXPECT_EQ(Slots(), (std::vector<Fired>{{"dblclick", &list}}));
+}
+
+TEST_F(ListBoxTest, TypingIntoAComboBoxFiresOnChange) {
+  TComboBox combo(form.AsControl());
+  combo.OnChange = recordtest::NoteChange<TComboBox>;
+  HWND field = FindWindowExA(combo.Handle, nullptr, "Edit", nullptr);
+  ASSERT_NE(field, nullptr);
+  SendMessageA(field, WM_CHAR, 'q', 1);
+  EXPECT_EQ(combo.GetText(), "q");
+  EXPECT_EQ(Slots(), (std::vector<Fired>{{"change", &combo}}));
+  combo.SetComboStyle(ComboDropDownList);
+  EXPECT_EQ(combo.GetComboStyle(), ComboDropDownList);
+  EXPECT_EQ(FindWindowExA(combo.Handle, nullptr, "Edit", nullptr), nullptr);
+}
+
+}  // namespace
