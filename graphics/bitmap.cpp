@@ -492,10 +492,12 @@ void TBitmap::AssignHandle(HBITMAP Source) {
 
 void TBitmap::Assign(const TBitmap& Other) {
   if (!Other.Handle) return;
-  ReplaceHandle(this, CopyBitmap(Other.Handle), TRUE);
   // A colour the other record was told to leave out comes along: the copy
-  // draws as the original does.
-  if (Other.TransparentColorSet) SetTransparentColor(Other.TransparentColor);
+  // draws as the original does. Read first: Other may be this record.
+  const bool chosen = Other.TransparentColorSet;
+  const COLORREF color = Other.TransparentColor;
+  ReplaceHandle(this, CopyBitmap(Other.Handle), TRUE);
+  if (chosen) SetTransparentColor(color);
   Refresh();
   BuildMask(nullptr);
   Notify(OnChange, this);
