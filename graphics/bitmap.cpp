@@ -342,6 +342,7 @@ TBitmap& TBitmap::operator=(TBitmap&& Other) noexcept {
 }
 
 TBitmap::~TBitmap() {
+  TRecordWatch::Freeing(this);
   Release(Handle, OwnsHandle);
   Release(MaskHandle, OwnsMask);
   DropDrawImage(this);
@@ -476,12 +477,13 @@ bool TBitmap::LoadFromResource(const std::string& Name) {
 }
 
 bool TBitmap::Load(const std::string& Name) {
+  TRecordWatch watch(this);
   bool ok;
   if (FindResourceA(GetModuleHandleA(nullptr), Name.c_str(), RT_BITMAP))
     ok = LoadFromResource(Name);
   else
     ok = LoadFromFile(Name);
-  Notify(OnChange, this);
+  if (!watch.Freed) Notify(OnChange, this);
   return ok;
 }
 
