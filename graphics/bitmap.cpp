@@ -342,6 +342,7 @@ TBitmap& TBitmap::operator=(TBitmap&& Other) noexcept {
 }
 
 TBitmap::~TBitmap() {
+  TRecordWatch::Freeing(this);
   Release(Handle, OwnsHandle);
   Release(MaskHandle, OwnsMask);
   DropDrawImage(this);
@@ -476,12 +477,13 @@ bool TBitmap::LoadFromResource(const std::string& Name) {
 }
 
 bool TBitmap::Load(const std::string& Name) {
+  TRecordWatch watch(this);
   bool ok;
   if (FindResourceA(GetModuleHandleA(nullptr), Name.c_str(), RT_BITMAP))
     ok = LoadFromResource(Name);
   else
     ok = LoadFromFile(Name);
-  Notify(OnChange, this);
+  if (!watch.Freed) Notify(OnChange, this);
   return ok;
 }
 
@@ -492,10 +494,12 @@ void TBitmap::AssignHandle(HBITMAP Source) {
 
 void TBitmap::Assign(const TBitmap& Other) {
   if (!Other.Handle) return;
-  ReplaceHandle(this, CopyBitmap(Other.Handle), TRUE);
   // A colour the other record was told to leave out comes along: the copy
-  // draws as the original does.
-  if (Other.TransparentColorSet) SetTransparentColor(Other.TransparentColor);
+  // draws as the original does. Read first: Other may be this record.
+  const bool chosen = Other.TransparentColorSet;
+  const COLORREF color = Other.TransparentColor;
+  ReplaceHandle(this, CopyBitmap(Other.Handle), TRUE);
+  if (chosen) SetTransparentColor(color);
   Refresh();
   BuildMask(nullptr);
   Notify(OnChange, this);

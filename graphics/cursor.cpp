@@ -64,7 +64,10 @@ TCursor& TCursor::operator=(TCursor&& Other) noexcept {
   return *this;
 }
 
-TCursor::~TCursor() { ReleaseIconImage(Handle, OwnsHandle, IMAGE_CURSOR); }
+TCursor::~TCursor() {
+  TRecordWatch::Freeing(this);
+  ReleaseIconImage(Handle, OwnsHandle, IMAGE_CURSOR);
+}
 
 bool TCursor::LoadFromFile(const std::string& FileName) {
   return Loaded(this, LoadIconImageFromFile(FileName, IMAGE_CURSOR));
@@ -75,12 +78,13 @@ bool TCursor::LoadFromResource(const std::string& Name) {
 }
 
 bool TCursor::Load(const std::string& Name) {
+  TRecordWatch watch(this);
   bool ok;
   if (HasIconImageResource(Name, IMAGE_CURSOR))
     ok = LoadFromResource(Name);
   else
     ok = LoadFromFile(Name);
-  Notify(OnChange, this);
+  if (!watch.Freed) Notify(OnChange, this);
   return ok;
 }
 

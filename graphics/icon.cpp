@@ -56,7 +56,10 @@ TIcon& TIcon::operator=(TIcon&& Other) noexcept {
   return *this;
 }
 
-TIcon::~TIcon() { ReleaseIconImage(Handle, OwnsHandle, IMAGE_ICON); }
+TIcon::~TIcon() {
+  TRecordWatch::Freeing(this);
+  ReleaseIconImage(Handle, OwnsHandle, IMAGE_ICON);
+}
 
 bool TIcon::LoadFromFile(const std::string& FileName) {
   return Loaded(this, LoadIconImageFromFile(FileName, IMAGE_ICON));
@@ -67,12 +70,13 @@ bool TIcon::LoadFromResource(const std::string& Name) {
 }
 
 bool TIcon::Load(const std::string& Name) {
+  TRecordWatch watch(this);
   bool ok;
   if (HasIconImageResource(Name, IMAGE_ICON))
     ok = LoadFromResource(Name);
   else
     ok = LoadFromFile(Name);
-  Notify(OnChange, this);
+  if (!watch.Freed) Notify(OnChange, this);
   return ok;
 }
 

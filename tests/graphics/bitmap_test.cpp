@@ -246,6 +246,9 @@ TEST(Bitmap, AChosenTransparentColorStaysUntilAnotherImageArrives) {
   // A copy draws as the original does.
   TBitmap copy(b);
   EXPECT_EQ(copy.GetTransparentColor(), other);
+  const TBitmap& itself = copy;
+  copy = itself;  // assigning a record to itself keeps the chosen colour too
+  EXPECT_EQ(copy.GetTransparentColor(), other);
   // A new image takes its corner again.
   b.LoadFromFile(file);
   EXPECT_EQ(b.GetTransparentColor(), kMagenta);

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "bitmap_fixtures.h"
 #include "fixtures.h"
 #include "forms/form.h"
+#include "graphics/bitmap.h"
 #include "graphics/brush.h"
 #include "graphics/cursor.h"
 #include "graphics/font.h"
@@ -241,4 +243,69 @@ TEST(Leaks, IconOwnershipFollowsAModelOfWhoHoldsWhat) {
   for (auto& s : slots) s.reset();
   EXPECT_EQ(CountUserObjects(), user);
   for (const std::string& f : files) DeleteFileA(f.c_str());
+}
+
+namespace {
+
+int g_slotCalls = 0;
+template <typename Record>
+void DeleteSelf(Record* Sender) {
+  ++g_slotCalls;
+  delete Sender;
+}
+void DeletePicture(TPicture* Sender, void*) {
+  ++g_slotCalls;
+  delete Sender;
+}
+
+}  // namespace
+
+// Load raises its event twice; a slot that frees the record at the first
+// must not be called again on freed memory. Each record is freed by its own
+// slot, a picture's member by the picture's slot.
+TEST(Leaks, ARecordFreedByItsOwnSlotDuringLoadHearsNoMore) {
+  const std::string icon = WriteIconFile("self_free", IconFixture{1, 32, 32, 0, 0, RGB(9, 9, 9)});
+  const std::string bmp = WriteBmpFile("self_free.bmp", CornerImage());
+  const struct {
+    const char* Name;
+    void (*Run)(const std::string& Icon, const std::string& Bmp);
+  } cases[] = {
+      {"icon",
+       [](const std::string& f, const std::string&) {
+         TIcon* i = new TIcon;
+         i->OnChange = DeleteSelf<TIcon>;
+         i->Load(f);
+       }},
+      {"cursor",
+       [](const std::string& f, const std::string&) {
+         TCursor* c = new TCursor;
+         c->OnChange = DeleteSelf<TCursor>;
+         c->Load(f);
+       }},
+      {"bitmap",
+       [](const std::string&, const std::string& b) {
+         TBitmap* m = new TBitmap;
+         m->OnChange = DeleteSelf<TBitmap>;
+         m->Load(b);
+       }},
+      {"picture's icon",
+       [](const std::string& f, const std::string&) {
+         TPicture* p = new TPicture;
+         p->OnChange = DeletePicture;
+         p->Icon.Load(f);
+       }},
+      {"picture's bitmap",
+       [](const std::string&, const std::string& b) {
+         TPicture* p = new TPicture;
+         p->OnChange = DeletePicture;
+         p->Bitmap.Load(b);
+       }},
+  };
+  for (const auto& c : cases) {
+    g_slotCalls = 0;
+    c.Run(icon, bmp);
+    EXPECT_EQ(g_slotCalls, 1) << c.Name;
+  }
+  DeleteFileA(icon.c_str());
+  DeleteFileA(bmp.c_str());
 }
