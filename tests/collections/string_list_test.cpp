@@ -387,7 +387,7 @@ std::vector<std::string> Entries(const std::filesystem::path& dir) {
 // Makes a file unreadable or unreplaceable for as long as it lives.
 struct Obstacle {
   enum Kind { kNone, kReadOnly, kExclusive, kOpenForWriting };
-  Obstacle(Kind kind, const std::string& path) : path_(path) {
+  Obstacle(Kind kind, const std::string& path) : kind_(kind), path_(path) {
 #ifdef _WIN32
     if (kind == kReadOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
     // Another program's handle: sharing is checked the same for every handle.
@@ -404,9 +404,9 @@ struct Obstacle {
   ~Obstacle() {
 #ifdef _WIN32
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (kind_ == kReadOnly) SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
 #else
-    chmod(path_.c_str(), 0644);
+    if (kind_ == kReadOnly) chmod(path_.c_str(), 0644);
 #endif
   }
   // Other processes' locks and sharing exist only on Windows.
@@ -419,6 +419,7 @@ struct Obstacle {
 #endif
   }
 
+  Kind kind_;
   std::string path_;
 #ifdef _WIN32
   HANDLE handle_ = INVALID_HANDLE_VALUE;

@@ -188,9 +188,13 @@ void StepStrings(FuzzedDataProvider& in, TStringList& list, Lines& model) {
       break;
     }
     case 11: {
-      // A text large enough that its lines share one block, which the later
-      // steps release line by line, in every order.
-      std::string piece = in.ConsumeRandomLengthString(80) + "\n";
+      // Rarely, a text large enough that its lines share one block, which
+      // the later steps release line by line, in every order. Pieces of 60
+      // bytes or more keep it to about a thousand lines, so checks stay quick.
+      if (in.ConsumeIntegralInRange(0, 7) != 0) break;
+      std::string piece = in.ConsumeRandomLengthString(80);
+      if (piece.size() < 60) piece.resize(60, 'p');
+      piece += '\n';
       std::string t;
       while (t.size() < (size_t{1} << 16)) t += piece;
       list.SetText(t);
