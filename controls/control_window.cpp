@@ -38,12 +38,17 @@ std::unordered_map<HWND, WNDPROC>& Watched() {
   return watched;
 }
 
+// A system control made with CreateWindowExA is still a Unicode window (an
+// edit keeps every typed character so): it is watched through the wide
+// functions, which keep it one.
+template <bool Wide>
 LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto it = Watched().find(window);
-  WNDPROC next = it == Watched().end() ? DefWindowProcA : it->second;
+  WNDPROC next = it != Watched().end() ? it->second : Wide ? DefWindowProcW : DefWindowProcA;
   if ((message == WM_DESTROY || message == WM_NCDESTROY) && !IsRealDestruction(window, message))
     return 0;
-  LRESULT result = CallWindowProcA(next, window, message, wParam, lParam);
+  LRESULT result = Wide ? CallWindowProcW(next, window, message, wParam, lParam)
+                        : CallWindowProcA(next, window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     Watched().erase(window);
     ForgetWindow(window);
@@ -118,10 +123,15 @@ void WatchWindow(HWND window) {
   // Asked of the map, not of the window: what GetWindowLongA returns for a
   // subclassed window may be a thunk rather than the procedure set.
   if (Watched().count(window)) return;
-  auto proc = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
   auto classProc = reinterpret_cast<WNDPROC>(GetClassLongA(window, GCL_WNDPROC));
-  if (!proc || proc == SelfWatchingProc || classProc == SelfWatchingProc) return;
-  if (SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(WatchProc)))
+  if (classProc == SelfWatchingProc) return;
+  const bool wide = IsWindowUnicode(window);
+  auto proc = reinterpret_cast<WNDPROC>(wide ? GetWindowLongW(window, GWL_WNDPROC)
+                                             : GetWindowLongA(window, GWL_WNDPROC));
+  if (!proc || proc == SelfWatchingProc) return;
+  LONG watch = wide ? reinterpret_cast<LONG>(WatchProc<true>)
+                    : reinterpret_cast<LONG>(WatchProc<false>);
+  if (wide ? SetWindowLongW(window, GWL_WNDPROC, watch) : SetWindowLongA(window, GWL_WNDPROC, watch))
     Watched()[window] = proc;
 }
 

@@ -557,6 +557,7 @@ TEST(Control, Utf8TextAndHintRoundTripThroughTheWideFunctions) {
   for (const std::string& text : texts) {
     TControl c("EDIT", "EDIT", text, 0, 0, 50, 20, WS_CHILD | WS_VISIBLE, 0, nullptr);
     c.Hint = text;
+    c.ShowHint = TRUE;
     c.SetParent(p.get());
     wchar_t wide[256] = {};
     GetWindowTextW(c.GetHandle(), wide, 256);

@@ -183,9 +183,14 @@ TControl* g_button_record = nullptr;
 bool g_other_disabled_inside = false;
 bool g_modal_flag_inside = false;
 
+int g_result_to_set = 0;  // a "ModalResult" for the button's window, when set
+
 void LookAndClick() {
   g_other_disabled_inside = !IsWindowEnabled(g_other->Handle);
   g_modal_flag_inside = g_modal->Modal;
+  if (g_result_to_set)
+    SetPropA(g_button_record->Handle, "ModalResult",
+             reinterpret_cast<HANDLE>(static_cast<INT_PTR>(g_result_to_set)));
   SendMessageA(g_button_record->Handle, BM_CLICK, 0, 0);
 }
 
@@ -212,9 +217,12 @@ TEST(ShowModal, ButtonResultEndsTheLoopAndEverythingIsRestored) {
   EXPECT_FALSE(IsWindowEnabled(disabled_before.Handle));  // not the modal form's to enable
   EXPECT_EQ(GetActiveWindow(), other.Handle);
   EXPECT_EQ(dialog.Handle, nullptr);  // default close destroyed it
-  // Shown again, as dialogs are reused: a new window with its button.
+  // Shown again, as dialogs are reused: a new window with its button, whose
+  // new window carries the result now.
+  g_result_to_set = 3;
   Later(LookAndClick);
-  EXPECT_EQ(dialog.ShowModal(), 0);  // the new button window has no "ModalResult"
+  EXPECT_EQ(dialog.ShowModal(), 3);
+  g_result_to_set = 0;
   EXPECT_TRUE(g_modal_flag_inside);
   EXPECT_EQ(dialog.Handle, nullptr);
 }
