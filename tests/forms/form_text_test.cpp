@@ -104,4 +104,23 @@ TEST(TextInput, TypedCharactersArriveAsUtf8InEveryLoop) {
   }
 }
 
+int g_presses = 0;
+
+// A form freed by its own OnKeyPress at the first byte of "ü": the second
+// byte is for a window that no longer exists and reaches nobody.
+TEST(TextInput, AFormFreedAtTheFirstByteHearsNoSecond) {
+  TForm* form = new TForm;
+  form->SetParent(nullptr);
+  g_presses = 0;
+  form->OnKeyPress = [](TForm* sender, char) {
+    ++g_presses;
+    delete sender;
+  };
+  HWND window = form->Handle;
+  PostMessageW(window, WM_CHAR, 0xFC, 1);
+  Application.ProcessMessages();
+  EXPECT_EQ(g_presses, 1);
+  EXPECT_FALSE(IsWindow(window));
+}
+
 }  // namespace
