@@ -17,6 +17,15 @@ void OnDropDuplicates(TMenuItem*) { g_app->DropDuplicates(); }
 
 void OnClose(TForm*, int&) { PostQuitMessage(0); }
 
+// GDI's ...A text calls read the bytes in the font's code page, never as
+// UTF-8: the lines are drawn as the characters they encode.
+void PaintLine(HDC dc, int x, int y, const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                              static_cast<int>(wide.size()));
+  TextOutW(dc, x, y, wide.data(), n);
+}
+
 void OnPaint(TForm* f, HDC dc) {
   TStringList& list = g_app->List;
   TEXTMETRICA tm = {};
@@ -25,11 +34,11 @@ void OnPaint(TForm* f, HDC dc) {
   std::string header = g_app->SaveFailed ? "cannot save " + g_app->OutputName
                        : g_app->Readable ? std::to_string(list.GetCount()) + " lines"
                                          : "cannot read " + g_app->FileName;
-  TextOutA(dc, 8, 4, header.data(), static_cast<int>(header.size()));
+  PaintLine(dc, 8, 4, header);
   const int fit = (f->GetClientHeight() - 8) / step - 1;
   for (int i = 0; i < list.GetCount() && i < fit; ++i) {
     std::string row = std::to_string(i + 1) + "  " + list.GetItem(i);
-    TextOutA(dc, 8, 4 + (i + 1) * step, row.data(), static_cast<int>(row.size()));
+    PaintLine(dc, 8, 4 + (i + 1) * step, row);
   }
 }
 
