@@ -306,6 +306,54 @@ int FreedInsideItsModalLoop() {
   return 0;
 }
 
+// A child form C, client-aligned in P, frees P in its OnResize while P lays
+// it out.
+int ParentFreedWhileItLaysOutItsChild() {
+  TForm* parent = ShownForm();
+  static TForm* child;
+  child = new TForm;
+  child->SetParent(parent);
+  child->SetVisible(TRUE);
+  child->SetAlign(AlignClient);
+  child->SetLeft(0);  // the next layout moves it again
+  child->OnResize = [](TForm*) { delete g_form; };
+  parent->SetWidth(410);
+  CHECK(!IsLivingForm(parent));
+  CHECK(child->Parent == nullptr);
+  delete child;
+  return 0;
+}
+
+// Setters that move or restyle the window step by step; OnResize frees the
+// form after the first step.
+int FreedInASettersResize() {
+  TForm* f = ShownForm();
+  f->SetWidth(200);
+  f->OnResize = Free;
+  f->SetWidth(260);  // the move itself resizes
+  CHECK(!IsLivingForm(f));
+  f = ShownForm();
+  f->OnResize = Free;
+  f->SetBorderStyle(BorderDialog);
+  return 0;
+}
+
+// A button freed while its own click is being handled: the modal button
+// rule closes the form, whose OnClose frees the button.
+int ButtonFreedInItsOwnClick() {
+  static TControl* button;
+  auto* f = new TForm;
+  f->SetParent(nullptr);
+  button = NewButton(f);
+  SetPropA(button->Handle, "ModalResult", reinterpret_cast<HANDLE>(IDOK));
+  f->OnClose = [](TForm*, int&) { delete button; };
+  f->OnShow = [](TForm*) { PostMessageA(button->Handle, BM_CLICK, 0, 0); };
+  CHECK(f->ShowModal() == IDOK);
+  CHECK(f->ChildCount == 0);
+  delete f;
+  return 0;
+}
+
 // A control freed in a slot of its form, then the form goes on living.
 int ControlFreedInFormSlot() {
   static TControl* button;
@@ -473,6 +521,9 @@ const Case kCases[] = {
     {"real-click-frees-while-popup-open", RealClickFreesWhilePopupIsOpen},
     {"freed-inside-modal-loop", FreedInsideItsModalLoop},
     {"control-freed-in-form-slot", ControlFreedInFormSlot},
+    {"parent-freed-while-laying-out-child", ParentFreedWhileItLaysOutItsChild},
+    {"freed-in-a-setters-resize", FreedInASettersResize},
+    {"button-freed-in-its-own-click", ButtonFreedInItsOwnClick},
     {"closed-then-freed", ClosedThenFreed},
     {"freed-then-parent-window-destroyed", FreedThenParentWindowDestroyed},
     {"owner-destroyed-first", OwnerDestroyedFirst},
