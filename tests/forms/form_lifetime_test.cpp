@@ -57,6 +57,7 @@ const char* const kCases[] = {
     "newform-owner-destroyed",
     "newform-recreated",
     "newform-ends-modal-loop",
+    "random-operations",
 };
 
 std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
