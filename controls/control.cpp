@@ -112,7 +112,11 @@ void ForgetWindow(HWND window) {
   if (!window) return;
   for (const TControl* living : LivingControls()) {
     auto* control = const_cast<TControl*>(living);
-    if (control->Handle == window) control->Handle = nullptr;
+    if (control->Handle == window) {
+      control->Handle = nullptr;
+      // A tooltip owned by the window went before it.
+      if (control->HintWindow && !IsWindow(control->HintWindow)) control->HintWindow = nullptr;
+    }
     if (control->ParentHandle == window) control->ParentHandle = nullptr;
   }
 }
