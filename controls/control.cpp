@@ -114,7 +114,11 @@ void ForgetWindow(HWND window) {
   if (!window) return;
   for (const TControl* living : LivingControls()) {
     auto* control = const_cast<TControl*>(living);
-    if (control->Handle == window) control->Handle = nullptr;
+    if (control->Handle == window) {
+      control->Handle = nullptr;
+      // A tooltip owned by the window went before it.
+      if (control->HintWindow && !IsWindow(control->HintWindow)) control->HintWindow = nullptr;
+    }
     if (control->ParentHandle == window) control->ParentHandle = nullptr;
   }
 }
@@ -128,9 +132,13 @@ void TControl::SetExStyle(DWORD value) {
   if (value == ExStyle) return;
   ExStyle = value;
   if (!Handle) return;
-  SetWindowLongA(Handle, GWL_EXSTYLE, static_cast<LONG>(value));
-  SetWindowPos(Handle, nullptr, 0, 0, 0, 0, kStyleChangeFlags | (Visible ? SWP_SHOWWINDOW : 0));
-  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+  // The frame change resizes the client area, and OnResize may free a form:
+  // the record is not read after it.
+  HWND window = Handle;
+  UINT show = Visible ? SWP_SHOWWINDOW : 0;
+  SetWindowLongA(window, GWL_EXSTYLE, static_cast<LONG>(value));
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, kStyleChangeFlags | show);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 DWORD TControl::GetStyle() {
@@ -142,9 +150,13 @@ void TControl::SetStyle(DWORD value) {
   if (value == Style) return;
   Style = value;
   if (!Handle) return;
-  SetWindowLongA(Handle, GWL_STYLE, static_cast<LONG>(value));
-  SetWindowPos(Handle, nullptr, 0, 0, 0, 0, kStyleChangeFlags | (Visible ? SWP_SHOWWINDOW : 0));
-  RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+  // The frame change resizes the client area, and OnResize may free a form:
+  // the record is not read after it.
+  HWND window = Handle;
+  UINT show = Visible ? SWP_SHOWWINDOW : 0;
+  SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(value));
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, kStyleChangeFlags | show);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 std::string TControl::GetText() {

@@ -83,6 +83,7 @@ constexpr UINT kMdiFirstChild = 0xFF00;
 
 void Place(TControl* c, int x, int y, int width, int height) {
   MoveWindow(c->Handle, x, y, width, height, TRUE);
+  if (!IsLivingControl(c)) return;  // freed in its own OnResize
   c->Left = x;
   c->Top = y;
   c->Width = width;
@@ -90,14 +91,17 @@ void Place(TControl* c, int x, int y, int width, int height) {
 }
 
 // Indexes, not iterators: a moved child may change the list while it handles
-// its WM_SIZE.
+// its WM_SIZE, or free the parent. False once the parent is gone.
 template <typename F>
-void EachVisible(TControl* parent, int align, bool backwards, F place) {
+bool EachVisible(TControl* parent, int align, bool backwards, F place) {
   int n = static_cast<int>(parent->Children.size());
-  for (int k = 0; k < n && k < static_cast<int>(parent->Children.size()); ++k) {
+  for (int k = 0; k < n; ++k) {
+    if (!IsLivingControl(parent)) return false;
+    if (k >= static_cast<int>(parent->Children.size())) break;
     TControl* c = parent->Children[backwards ? parent->Children.size() - 1 - k : k];
     if (c->Align == align && c->GetVisible()) place(c);
   }
+  return IsLivingControl(parent);
 }
 
 }  // namespace
@@ -192,27 +196,28 @@ void TControl::Realign() {
   int h = GetClientHeight();
   int left = tab ? 4 : 0;
   int top = tab ? item.bottom + 2 : 0;
-  EachVisible(this, AlignTop, false, [&](TControl* c) {
+  bool alive = EachVisible(this, AlignTop, false, [&](TControl* c) {
     top += c->Height;
     Place(c, 0, top - c->Height, w, c->Height);
   });
   int bottom = tab ? h - 4 : h;
-  EachVisible(this, AlignBottom, false, [&](TControl* c) {
-    bottom -= c->Height;
-    Place(c, 0, bottom, w, c->Height);
-  });
-  EachVisible(this, AlignLeft, false, [&](TControl* c) {
-    left += c->Width;
-    Place(c, left - c->Width, top, c->Width, bottom - top);
-  });
+  alive = alive && EachVisible(this, AlignBottom, false, [&](TControl* c) {
+            bottom -= c->Height;
+            Place(c, 0, bottom, w, c->Height);
+          });
+  alive = alive && EachVisible(this, AlignLeft, false, [&](TControl* c) {
+            left += c->Width;
+            Place(c, left - c->Width, top, c->Width, bottom - top);
+          });
   // Backwards, so right-aligned children read left to right in list order.
   int right = tab ? w - 6 : w;
-  EachVisible(this, AlignRight, true, [&](TControl* c) {
-    right -= c->Width;
-    Place(c, right, top, c->Width, bottom - top);
-  });
-  EachVisible(this, AlignClient, false,
-              [&](TControl* c) { Place(c, left, top, right - left, bottom - top); });
+  alive = alive && EachVisible(this, AlignRight, true, [&](TControl* c) {
+            right -= c->Width;
+            Place(c, right, top, c->Width, bottom - top);
+          });
+  if (alive)
+    EachVisible(this, AlignClient, false,
+                [&](TControl* c) { Place(c, left, top, right - left, bottom - top); });
 }
 
 namespace {

@@ -150,14 +150,17 @@ void TForm::SetCenter(BOOL value) {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   // Centred between 0 and the work area's right and bottom edges.
   SetLeft((work.right - Width) / 2);
-  SetTop((work.bottom - Height) / 2);
+  if (IsLivingForm(this)) SetTop((work.bottom - Height) / 2);  // OnResize may free it
 }
 
 void TForm::SetBorderStyle(int value) {
   BorderStyle = value;
+  // Each style change can resize the window, and OnResize may free the form.
   if (value >= BorderNone && value <= BorderToolWindow) {
     SetExStyle(kBorders[value].exStyle);
+    if (!IsLivingForm(this)) return;
     SetStyle(kBorders[value].style);
+    if (!IsLivingForm(this)) return;
   }
   UpdateSystemMenu();
 }
@@ -202,7 +205,7 @@ void TForm::UpdateSystemMenu() {
 
 void TForm::CancelModes(TControl* control) {
   int n = control->ChildCount;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && IsLivingControl(control); ++i) {
     TControl* child = control->GetChild(i);  // the list may shrink meanwhile
     if (!child) continue;
     SendMessageA(child->Handle, WM_CANCELMODE, 0, 0);

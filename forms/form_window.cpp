@@ -543,8 +543,8 @@ void TForm::Dispatch(MessageRecord& m) {
       OnNcDestroyMessage(this, m);
       break;
     case WM_SIZE:
-      Realign();
-      Fire(OnResize, this);
+      Realign();  // a child's OnResize may free this form
+      if (IsLivingForm(this)) Fire(OnResize, this);
       Default(m);
       break;
     case WM_WINDOWPOSCHANGED:

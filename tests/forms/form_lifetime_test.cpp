@@ -43,6 +43,9 @@ const char* const kCases[] = {
     "real-click-frees-while-popup-open",
     "freed-inside-modal-loop",
     "control-freed-in-form-slot",
+    "parent-freed-while-laying-out-child",
+    "freed-in-a-setters-resize",
+    "button-freed-in-its-own-click",
     "closed-then-freed",
     "freed-then-parent-window-destroyed",
     "owner-destroyed-first",
@@ -54,6 +57,7 @@ const char* const kCases[] = {
     "newform-owner-destroyed",
     "newform-recreated",
     "newform-ends-modal-loop",
+    "random-operations",
 };
 
 std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {

@@ -4,8 +4,10 @@
 // its window afterwards (the line goes to stderr); 2: unknown mode.
 #include "tests/support/guarded_heap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/application.h"
 #include "forms/form.h"
@@ -306,6 +308,54 @@ int FreedInsideItsModalLoop() {
   return 0;
 }
 
+// A child form C, client-aligned in P, frees P in its OnResize while P lays
+// it out.
+int ParentFreedWhileItLaysOutItsChild() {
+  TForm* parent = ShownForm();
+  static TForm* child;
+  child = new TForm;
+  child->SetParent(parent);
+  child->SetVisible(TRUE);
+  child->SetAlign(AlignClient);
+  child->SetLeft(0);  // the next layout moves it again
+  child->OnResize = [](TForm*) { delete g_form; };
+  parent->SetWidth(410);
+  CHECK(!IsLivingForm(parent));
+  CHECK(child->Parent == nullptr);
+  delete child;
+  return 0;
+}
+
+// Setters that move or restyle the window step by step; OnResize frees the
+// form after the first step.
+int FreedInASettersResize() {
+  TForm* f = ShownForm();
+  f->SetWidth(200);
+  f->OnResize = Free;
+  f->SetWidth(260);  // the move itself resizes
+  CHECK(!IsLivingForm(f));
+  f = ShownForm();
+  f->OnResize = Free;
+  f->SetBorderStyle(BorderDialog);
+  return 0;
+}
+
+// A button freed while its own click is being handled: the modal button
+// rule closes the form, whose OnClose frees the button.
+int ButtonFreedInItsOwnClick() {
+  static TControl* button;
+  auto* f = new TForm;
+  f->SetParent(nullptr);
+  button = NewButton(f);
+  SetPropA(button->Handle, "ModalResult", reinterpret_cast<HANDLE>(IDOK));
+  f->OnClose = [](TForm*, int&) { delete button; };
+  f->OnShow = [](TForm*) { PostMessageA(button->Handle, BM_CLICK, 0, 0); };
+  CHECK(f->ShowModal() == IDOK);
+  CHECK(f->ChildCount == 0);
+  delete f;
+  return 0;
+}
+
 // A control freed in a slot of its form, then the form goes on living.
 int ControlFreedInFormSlot() {
   static TControl* button;
@@ -446,6 +496,153 @@ int NewFormEndsItsModalLoop() {
   return 0;
 }
 
+// --- a randomized model: many operations, every record checked ------------
+//
+// A pool of forms (some from NewForm with the "TForm" property, some owned by
+// another form) and of controls inside them, under random operations; after
+// each step every living record must agree with the native state.
+
+struct Pool {
+  std::vector<TForm*> forms;
+  std::vector<TControl*> controls;
+  unsigned seed;
+  unsigned Next(unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  }
+  void Prune() {  // NewForm forms go with their windows
+    forms.erase(
+        std::remove_if(forms.begin(), forms.end(), [](TForm* f) { return !IsLivingForm(f); }),
+        forms.end());
+  }
+};
+
+// The record and its window agree, and so do the tree and the menus.
+bool Agrees(TControl* c, const char** why) {
+  *why = nullptr;
+  if (c->Handle && !IsWindow(c->Handle))
+    *why = "Handle names no window";
+  else if (c->Handle && ControlFromWindow(c->Handle) != c)
+    *why = "window not this record's";
+  else if (c->Parent && c->Parent->IndexOfChild(c) < 0)
+    *why = "parent does not list it";
+  else if (c->Parent && !IsLivingControl(c->Parent))
+    *why = "parent is dead";
+  for (TControl* child : c->Children)
+    if (!*why && (!IsLivingControl(child) || child->Parent != c)) *why = "lists a stranger";
+  if (!*why && c->Handle && c->Parent && c->Parent->Handle && (c->Style & WS_CHILD) &&
+      GetParent(c->Handle) != c->Parent->Handle)
+    *why = "window inside another parent";
+  return !*why;
+}
+
+bool FormAgrees(TForm* f, const char** why) {
+  if (!Agrees(f, why)) return false;
+  if (!IsMenu(f->MainMenu.Handle))
+    *why = "bar destroyed";
+  else if (f->MainMenu.Window != f->Handle)
+    *why = "bar on another window";
+  else if (f->PopupMenu.Window != f->Handle)
+    *why = "popup owned by another window";
+  else if (f->Handle && GetMenu(f->Handle) != f->MainMenu.Handle)
+    *why = "window shows no bar";
+  return !*why;
+}
+
+void AddMenus(TForm* f) {
+  auto* file = new TMenuItem;  // freed with the process: items are not the subject here
+  auto* open = new TMenuItem;
+  file->Caption = "File";
+  open->Caption = "Open";
+  f->MainMenu.Add(file);
+  file->Add(open);
+}
+
+void Step(Pool& p) {
+  TForm* f = p.forms.empty() ? nullptr : p.forms[p.Next(unsigned(p.forms.size()))];
+  TControl* c = p.controls.empty() ? nullptr : p.controls[p.Next(unsigned(p.controls.size()))];
+  switch (p.Next(12)) {
+    case 0: {  // a new form, maybe NewForm with the property, maybe owned
+      if (p.forms.size() >= 5) break;
+      bool heap = p.Next(2);
+      TForm* g = heap ? NewForm() : new TForm;
+      AddMenus(g);
+      g->SetParent(f && f->Handle && p.Next(2) ? f : nullptr);
+      if (heap && g->Handle) SetPropA(g->Handle, "TForm", reinterpret_cast<HANDLE>(g));
+      g->SetVisible(TRUE);
+      p.forms.push_back(g);
+      break;
+    }
+    case 1:  // a new control in a form with a window
+      if (f && f->Handle && p.controls.size() < 8) p.controls.push_back(NewButton(f));
+      break;
+    case 2:
+      if (f && f->Handle) SendMessageA(f->Handle, WM_CLOSE, 0, 0);
+      break;
+    case 3:
+      if (f) f->SetVisible(TRUE);  // shows a closed form again
+      break;
+    case 4:
+      if (f && f->Handle) f->RecreateHandle();
+      break;
+    case 5:
+      if (c && c->Handle) c->RecreateHandle();
+      break;
+    case 6:
+      if (f) f->DestroyHandle();
+      break;
+    case 7:
+      if (c && c->Handle) DestroyWindow(c->Handle);
+      break;
+    case 8:
+      if (f) {
+        p.forms.erase(std::find(p.forms.begin(), p.forms.end(), f));
+        delete f;
+      }
+      break;
+    case 9:
+      if (c) {
+        p.controls.erase(std::find(p.controls.begin(), p.controls.end(), c));
+        delete c;
+      }
+      break;
+    case 10:
+      if (c) {
+        c->SetText("t");
+        c->SetWidth(40 + int(p.Next(40)));
+        c->SetAlign(int(p.Next(6)));
+      }
+      break;
+    case 11:
+      if (f) f->SetWidth(200 + int(p.Next(200)));
+      break;
+  }
+  p.Prune();
+}
+
+int RandomOperations() {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    Pool p{{}, {}, seed};
+    for (int step = 0; step < 150; ++step) {
+      Step(p);
+      Pump();
+      p.Prune();
+      const char* why = nullptr;
+      for (TForm* f : p.forms)
+        if (!FormAgrees(f, &why)) break;
+      for (TControl* c : p.controls)
+        if (!why && !Agrees(c, &why)) break;
+      if (why) {
+        fprintf(stderr, "seed %u step %d: %s\n", seed, step, why);
+        return 1;
+      }
+    }
+    for (TForm* f : p.forms) delete f;
+    for (TControl* c : p.controls) delete c;
+  }
+  return 0;
+}
+
 struct Case {
   const char* mode;
   int (*run)();
@@ -473,6 +670,9 @@ const Case kCases[] = {
     {"real-click-frees-while-popup-open", RealClickFreesWhilePopupIsOpen},
     {"freed-inside-modal-loop", FreedInsideItsModalLoop},
     {"control-freed-in-form-slot", ControlFreedInFormSlot},
+    {"parent-freed-while-laying-out-child", ParentFreedWhileItLaysOutItsChild},
+    {"freed-in-a-setters-resize", FreedInASettersResize},
+    {"button-freed-in-its-own-click", ButtonFreedInItsOwnClick},
     {"closed-then-freed", ClosedThenFreed},
     {"freed-then-parent-window-destroyed", FreedThenParentWindowDestroyed},
     {"owner-destroyed-first", OwnerDestroyedFirst},
@@ -484,6 +684,7 @@ const Case kCases[] = {
     {"newform-owner-destroyed", NewFormOwnerDestroyed},
     {"newform-recreated", NewFormRecreated},
     {"newform-ends-modal-loop", NewFormEndsItsModalLoop},
+    {"random-operations", RandomOperations},
 };
 
 }  // namespace

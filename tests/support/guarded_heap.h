@@ -58,8 +58,11 @@ inline LONG CALLBACK FaultInRegion(EXCEPTION_POINTERS* info) {
     return EXCEPTION_CONTINUE_SEARCH;
   auto at = reinterpret_cast<char*>(e->ExceptionInformation[1]);
   if (at < Region() || at >= Region() + RegionSize()) return EXCEPTION_CONTINUE_SEARCH;
+  // The instruction's address, for addr2line; no allocation in here.
+  char why[] = "guarded heap: access to freed or unallocated memory by 0x00000000\n";
+  auto pc = reinterpret_cast<size_t>(e->ExceptionAddress);
+  for (int i = 0; i < 8; ++i) why[sizeof why - 3 - i] = "0123456789abcdef"[(pc >> (4 * i)) & 15];
   DWORD written;
-  const char why[] = "guarded heap: access to freed or unallocated memory\n";
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), why, DWORD(sizeof why - 1), &written, nullptr);
   ExitProcess(EXCEPTION_ACCESS_VIOLATION);
 }
