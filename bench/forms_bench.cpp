@@ -94,29 +94,30 @@ double NowNs() {
   return c.QuadPart * 1e9 / f.QuadPart;
 }
 
-// Posts a chunk of moves and a quit, then times the loop that takes them all.
-template <typename Loop>
-double TimePostedMoves(HWND window, Loop loop) {
-  double start = NowNs();
-  for (int i = 0; i < kChunk; ++i) PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
-  PostQuitMessage(0);
-  loop();
-  return NowNs() - start;
+// On a shared machine a slow spell lasts seconds, as long as a whole run of
+// one side: the sides take turns in short chunks instead, each going first
+// every other time, so that such a spell lands on both.
+template <typename Framework, typename Raw>
+void TakeTurns(int chunks, Framework framework, Raw raw, double& frameworkNs, double& rawNs) {
+  auto timed = [](auto& work) {
+    double start = NowNs();
+    work();
+    return NowNs() - start;
+  };
+  for (int i = 0; i < chunks; ++i) {
+    if (i % 2 == 0) frameworkNs += timed(framework);
+    rawNs += timed(raw);
+    if (i % 2 == 1) frameworkNs += timed(framework);
+  }
 }
 
-void RawLoop() {
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+void PostMoves(HWND window) {
+  for (int i = 0; i < kChunk; ++i) PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+  PostQuitMessage(0);
 }
 
 }  // namespace
 
-// One pass of 100,000 messages takes seconds under Wine, and on a shared
-// machine a slow spell lasts about as long: the sides take turns every 5,000
-// messages, so that such a spell lands on both.
 FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10) {
   TForm form;
   form.OnMouseMove = FormMoved;
@@ -127,17 +128,28 @@ FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10
   SetWindowLongA(raw, 0, reinterpret_cast<LONG>(&object));
   HWND tip = AddTooltip(raw);
   double framework = 0, plain = 0;
-  for (int chunk = 0; chunk < kPostedMoves / kChunk; ++chunk) {
-    bool frameworkFirst = chunk % 2 == 0;
-    if (frameworkFirst) framework += TimePostedMoves(form.Handle, [] { Application.Run(); });
-    plain += TimePostedMoves(raw, RawLoop);
-    if (!frameworkFirst) framework += TimePostedMoves(form.Handle, [] { Application.Run(); });
-  }
+  TakeTurns(
+      kPostedMoves / kChunk,
+      [&] {
+        PostMoves(form.Handle);
+        Application.Run();
+      },
+      [&] {
+        PostMoves(raw);
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+          TranslateMessage(&msg);
+          DispatchMessageA(&msg);
+        }
+      },
+      framework, plain);
   fwbench::Record("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", framework, plain,
                   1.10);
   DestroyWindow(tip);
   DestroyWindow(raw);
 }
+
+constexpr int kKeyChunk = 500, kKeyChunks = 20;
 
 // A key for a focused edit in a form: the framework's loop hands it to the
 // dialog manager for the form, as the raw loop does for its root window.
@@ -156,26 +168,31 @@ FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
   // Every framework window carries a tooltip that watches its messages.
   HWND tips[] = {AddTooltip(root), AddTooltip(rawEdit)};
   ShowWindow(root, SW_SHOW);
-  for (int round = 0; round < 3; ++round) {
-    BENCHMARK("framework") {
-      SetFocus(edit.Handle);
-      for (int i = 0; i < 1000; ++i) {
-        PostMessageA(edit.Handle, WM_KEYDOWN, VK_RIGHT, 1);
-        Application.ProcessMessages();
-      }
-    };
-    BENCHMARK("raw") {
-      SetFocus(rawEdit);
-      MSG msg;
-      for (int i = 0; i < 1000; ++i) {
-        PostMessageA(rawEdit, WM_KEYDOWN, VK_RIGHT, 1);
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && !IsDialogMessageA(root, &msg)) {
-          TranslateMessage(&msg);
-          DispatchMessageA(&msg);
+  double framework = 0, plain = 0;
+  TakeTurns(
+      kKeyChunks,
+      [&] {
+        SetFocus(edit.Handle);
+        for (int i = 0; i < kKeyChunk; ++i) {
+          PostMessageA(edit.Handle, WM_KEYDOWN, VK_RIGHT, 1);
+          Application.ProcessMessages();
         }
-      }
-    };
-  }
+      },
+      [&] {
+        SetFocus(rawEdit);
+        MSG msg;
+        for (int i = 0; i < kKeyChunk; ++i) {
+          PostMessageA(rawEdit, WM_KEYDOWN, VK_RIGHT, 1);
+          if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && !IsDialogMessageA(root, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+          }
+        }
+      },
+      framework, plain);
+  double per1000 = 1000.0 / (kKeyChunk * kKeyChunks);
+  fwbench::Record("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
+                  framework * per1000, plain * per1000, 1.10);
   for (HWND tip : tips) DestroyWindow(tip);
   DestroyWindow(root);
 }

@@ -31,10 +31,9 @@ void FocusAndSelect(HWND target) {
 
 bool IsFormDialogMessage(MSG& msg) {
   // Keys come to the window that has the focus, so the message's own window
-  // tells where the focus is: GetFocus is a trip to the window server that
-  // costs more than the rest of the key's handling. A form that has the focus
-  // itself gets its keys in OnKeyDown, the arrows, Tab, Enter and Escape
-  // included.
+  // tells where the focus is without GetFocus, a trip to the window server on
+  // every key. A form that has the focus itself gets its keys in OnKeyDown,
+  // the arrows, Tab, Enter and Escape included.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (!root || root == msg.hwnd || !LinkedForm(root)) return false;
   HWND outer = g_key_form;  // a slot may run a nested loop meanwhile
