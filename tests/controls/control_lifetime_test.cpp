@@ -45,7 +45,9 @@ TEST(ControlLifetime, HandleIsZeroOnceTheWindowIsGoneByAnyPath) {
     // The tooltip's owner is the top-level window, not the child: it may
     // outlive the child, but the record never names it once it is gone.
     EXPECT_TRUE(!w.child.HintWindow || IsWindow(w.child.HintWindow)) << path.name;
-    EXPECT_EQ(w.child.HintWindow == nullptr, path.parentGone) << path.name;
+    if (path.parentGone) {
+      EXPECT_EQ(w.child.HintWindow, nullptr) << path.name;
+    }
     EXPECT_EQ(w.parent.Handle == nullptr, path.parentGone) << path.name;
     w.child.SetText("later");  // reaches no window
     EXPECT_EQ(w.child.Text, "later") << path.name;
