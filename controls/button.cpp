@@ -1,6 +1,8 @@
 #include "app/platform.h"
 #include "controls/button.h"
 
+#include <type_traits>
+
 namespace {
 
 LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
@@ -52,7 +54,12 @@ LRESULT CheckProc(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* c = static_cast<T*>(cls.Record(h, m))) {
     switch (m) {
       case FM_COMMAND:
-        if (w == BN_CLICKED) FireSlot(c->OnClick, c);
+        if (w != BN_CLICKED) return 0;
+        // A radio button checks itself here, taking the mark from its own
+        // siblings only: an automatic one would, with the common controls 6,
+        // also clear the radios of every group box inside the same parent.
+        if constexpr (std::is_same<T, TRadioButton>::value) c->SetChecked(TRUE);
+        FireSlot(c->OnClick, c);
         return 0;
       case FM_CTLCOLOR:
         return ParentBackground(c, reinterpret_cast<HDC>(w));
@@ -144,7 +151,7 @@ void TCheckBox::Click() { ClickWindow(Handle); }
 TRadioButton::TRadioButton(TControl* parent, const std::string& caption, int left, int top,
                            int width, int height)
     : TControl("TRadioButton", "BUTTON", caption, left, top, width, height,
-               kChild | BS_AUTORADIOBUTTON, 0, nullptr) {
+               kChild | BS_RADIOBUTTON, 0, nullptr) {
   RadioButtonClass.Add(this);
   if (parent) SetParent(parent);
 }

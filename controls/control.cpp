@@ -264,6 +264,7 @@ void TControl::SetParent(TControl* value) {
     return;
   }
   ::SetParent(Handle, ParentHandle);
+  if (Parent != previous) KeepIdentifierFree(this);
   if (Parent) {
     Parent->AddChild(this);
     Parent->Realign();

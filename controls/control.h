@@ -182,6 +182,10 @@ void ForgetWindow(HWND window);
 // path (unless its class procedure does so itself).
 void WatchWindow(HWND window);
 
+// A child moved under another parent keeps its number only where no sibling
+// holds it: the dialog manager finds buttons by number.
+void KeepIdentifierFree(TControl* control);
+
 // True while the record is a control that has not been destroyed.
 bool IsLivingControl(const TControl* control);
 

@@ -63,18 +63,18 @@ HWND ParentOrOwner(HWND window) {
 
 // 1001 plus the parent's child count, as long as no sibling window or record
 // holds it: a destroyed child's number may still be a sibling's.
+bool IdentifierTaken(const TControl* control, int candidate) {
+  HWND holder = control->ParentHandle ? GetDlgItem(control->ParentHandle, candidate) : nullptr;
+  if (holder && holder != control->Handle) return true;
+  if (const TControl* parent = control->Parent)
+    for (const TControl* sibling : parent->Children)
+      if (sibling != control && sibling->ControlId == candidate) return true;
+  return false;
+}
+
 int FreeIdentifier(const TControl* control) {
-  const TControl* parent = control->Parent;
-  int id = 1001 + (parent ? parent->ChildCount : 0);
-  auto taken = [&](int candidate) {
-    HWND holder = control->ParentHandle ? GetDlgItem(control->ParentHandle, candidate) : nullptr;
-    if (holder && holder != control->Handle) return true;
-    if (parent)
-      for (const TControl* sibling : parent->Children)
-        if (sibling != control && sibling->ControlId == candidate) return true;
-    return false;
-  };
-  while (taken(id)) ++id;
+  int id = 1001 + (control->Parent ? control->Parent->ChildCount : 0);
+  while (IdentifierTaken(control, id)) ++id;
   return id;
 }
 
@@ -118,6 +118,13 @@ bool IsRealDestruction(HWND window, UINT message) {
     }
   }
   return false;
+}
+
+void KeepIdentifierFree(TControl* control) {
+  if (!control->Handle || !(GetWindowLongA(control->Handle, GWL_STYLE) & WS_CHILD)) return;
+  if (control->ControlId && !IdentifierTaken(control, control->ControlId)) return;
+  control->ControlId = FreeIdentifier(control);
+  SetWindowLongA(control->Handle, GWL_ID, control->ControlId);
 }
 
 void WatchWindow(HWND window) {

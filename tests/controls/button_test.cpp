@@ -41,7 +41,7 @@ void ExpectClickable(TForm& form, const char* className, DWORD type) {
 TEST_F(ButtonTest, EachKindIsItsOwnClassAndAClickReachesOnClick) {
   ExpectClickable<TButton>(form, "TButton", BS_PUSHBUTTON);
   ExpectClickable<TCheckBox>(form, "TCheckBox", BS_AUTOCHECKBOX);
-  ExpectClickable<TRadioButton>(form, "TRadioButton", BS_AUTORADIOBUTTON);
+  ExpectClickable<TRadioButton>(form, "TRadioButton", BS_RADIOBUTTON);
 }
 
 TEST_F(ButtonTest, ACheckBoxTogglesBeforeOnClickSeesIt) {

@@ -20,16 +20,14 @@ namespace {
 using formtest::Events;
 using formtest::Later;
 
-// Dispatches what is queued through the framework's own loop, which hands
-// keys to the dialog manager of the focused form.
+// Runs the framework's own loop a while, which hands keys to the dialog
+// manager of the focused form. (Timers such as the caret's keep the queue
+// from ever running dry, so it runs for a time rather than until empty.)
 void PumpDialog(HWND) {
-  MSG msg;
-  for (int idle = 0; idle < 3; ++idle) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-      idle = 0;
-      Application.ProcessMessages();
-    }
-    Sleep(10);
+  const DWORD end = GetTickCount() + 250;
+  while (GetTickCount() < end) {
+    Application.ProcessMessages();
+    if (!GetQueueStatus(QS_ALLINPUT)) Sleep(5);
   }
 }
 
@@ -72,6 +70,7 @@ TEST_F(DialogKeysTest, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
   // A default button that is a direct child: the dialog manager names it.
   row.SetParent(nullptr);
   ok.SetParent(form.AsControl());
+  edit.SetFocus();  // a focused push button would take Enter itself
   Key(edit.Handle, VK_RETURN);
   PumpDialog(form.Handle);
   EXPECT_EQ(Events().back(), "ok");
