@@ -271,12 +271,9 @@ void TControl::SetHint(const std::string& value) {
 void TControl::SetShowHint(BOOL value) {
   // The tooltip is shared: a control without hints leaves it instead of
   // switching it off for all.
+  if (!value && Handle) ReleaseHint();  // while it still counts as a tool
   ShowHint = value;
-  if (!Handle) return;
-  if (value)
-    CreateHint();
-  else
-    ReleaseHint();
+  if (value && Handle) CreateHint();
 }
 
 void TControl::SetTabStop(BOOL value) {
