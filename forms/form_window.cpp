@@ -268,6 +268,8 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
     if (code == 0) {
       if (id < 0xFFFF) {
         TMenuItem* item = f->MainMenu.FindItem(id);
+        // An entry only the context menu has is still the form's command.
+        if (!item) item = f->PopupMenu.FindItem(id);
         if (item && item->OnClick) item->OnClick(item);
       } else {
         DefWindowProcA(m.Window, m.Msg, m.WParam, m.LParam);

@@ -25,6 +25,7 @@ struct TMenuItem {
   HMENU SubMenu = 0;
   int CommandId = 0;
   void (*OnClick)(TMenuItem* Sender) = nullptr;
+  void* Data = nullptr;  // the program's context for OnClick; the framework never touches it
 
   TMenuItem() = default;
   ~TMenuItem();
