@@ -134,6 +134,17 @@ TEST_F(DialogKeysTest, RealMouseAndKeysReachTheSlots) {
   EXPECT_EQ(Events().back(), "cancel");
 }
 
+TEST_F(DialogKeysTest, FocusMovingFiresOnExitThenOnEnter) {
+  edit.OnEnter = [](TEdit*) { Events().push_back("edit enter"); };
+  edit.OnExit = [](TEdit*) { Events().push_back("edit exit"); };
+  cancel.OnEnter = [](TButton*) { Events().push_back("cancel enter"); };
+  cancel.OnExit = [](TButton*) { Events().push_back("cancel exit"); };
+  cancel.SetFocus();
+  edit.SetFocus();
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"edit exit", "cancel enter", "cancel exit", "edit enter"}));
+}
+
 TForm* g_dialog;
 TCheckBox* g_option;
 TButton* g_ok;
