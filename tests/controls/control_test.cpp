@@ -10,6 +10,7 @@
 
 #include "controls/control.h"
 #include "forms/form.h"
+#include "record_fixture.h"
 #include "support/win32_test.h"
 
 namespace {
@@ -656,26 +657,8 @@ TEST(Control, PointConversions) {
 
 namespace {
 
-// A record placed on pages of its own that become inaccessible once it is
-// destroyed, so that any later use of it faults at once.
-template <typename T>
-struct Guarded {
-  void* memory = VirtualAlloc(nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  T* record = nullptr;
-  template <typename... Args>
-  T* Make(Args&&... args) {
-    return record = new (memory) T(std::forward<Args>(args)...);
-  }
-  void Destroy() {
-    record->~T();
-    DWORD old;
-    VirtualProtect(memory, sizeof(T), PAGE_NOACCESS, &old);
-  }
-  ~Guarded() { VirtualFree(memory, 0, MEM_RELEASE); }
-};
-
 TEST(Construction, AGivenParentMakesTheWindowAndListsTheControl) {
-  Guarded<TControl> parent;
+  recordtest::Guarded<TControl> parent;
   parent.Make(LoggingClass(), "", "", 0, 0, 100, 100, WS_POPUP, 0, nullptr)->SetParent(nullptr);
   TControl child(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD | WS_VISIBLE, 0, parent.record);
   ASSERT_NE(child.GetHandle(), nullptr);
