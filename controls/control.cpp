@@ -245,6 +245,8 @@ void TControl::SetParent(TControl* value) {
   // Re-assigning the current parent keeps the control listed there.
   if (previous && previous != Parent) previous->RemoveChild(this);
   Realign();
+  // Moved to another top-level window: the tool moves to that one's tooltip.
+  if (previous != Parent) CreateHint();
 }
 
 TControl* TControl::GetChild(int index) {

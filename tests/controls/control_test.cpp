@@ -512,6 +512,20 @@ TEST(Hint, ATopLevelWindowSharesOneTooltipAmongAllItsControls) {
   EXPECT_EQ(SendMessageA(p->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 24);
 }
 
+TEST(Hint, AControlMovedToAnotherWindowMovesToItsTooltip) {
+  auto a = MakeParent();
+  auto b = MakeParent();
+  auto c = MakeChild(a.get(), 10, 10, AlignNone);
+  auto other = MakeChild(b.get(), 10, 10, AlignNone);  // b's tooltip exists
+  c->SetShowHint(TRUE);
+  EXPECT_EQ(SendMessageA(a->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 1);
+  c->SetParent(b.get());
+  EXPECT_EQ(c->HintWindow, b->HintWindow);
+  EXPECT_EQ(SendMessageA(a->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(b->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 1);
+  EXPECT_TRUE(IsTool(*c));
+}
+
 // The tooltip must go before the windows of its tools, or the system keeps
 // each tool's subclass data for ever.
 HWND g_tool_window = nullptr;
