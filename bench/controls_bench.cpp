@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/button.h"
 #include "controls/control.h"
+#include "forms/form.h"
 
 namespace {
 
@@ -118,4 +120,89 @@ FW_BENCH_CASE("Realign of aligned children", 0) {
       }
     };
   }
+}
+
+namespace {
+
+volatile int g_clicks = 0;
+
+void Clicked(void*) { g_clicks = g_clicks + 1; }
+void ButtonClicked(TButton* b) { Clicked(b); }
+
+// The raw side: a parent whose procedure is subclassed to catch the button's
+// click notification and call the handler, as a program without the
+// framework would.
+WNDPROC g_raw_parent_proc = nullptr;
+LRESULT CALLBACK RawClickProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED && l) {
+    Clicked(reinterpret_cast<void*>(l));
+    return 0;
+  }
+  return CallWindowProcA(g_raw_parent_proc, h, m, w, l);
+}
+
+constexpr int kClicks = 1000;
+constexpr int kButtons = 1000;
+
+}  // namespace
+
+// A real click (BM_CLICK: the button's press, release and notification)
+// through the form's reflection to OnClick, against the same button class
+// under a subclassed raw parent.
+FW_BENCH_CASE("button click to OnClick, 1000 clicks", 1.10) {
+  TForm form;
+  form.SetParent(nullptr);
+  TButton button(form.AsControl(), "OK", 10, 10);
+  button.OnClick = ButtonClicked;
+  HWND raw_parent = CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", WS_POPUP, 0, 0, 300, 250,
+                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  g_raw_parent_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(raw_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RawClickProc)));
+  HWND raw = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 75,
+                             25, raw_parent, reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+  SendMessageA(raw, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
+  for (int round = 0; round < 3; ++round) {
+    BENCHMARK("framework") {
+      for (int i = 0; i < kClicks; ++i) SendMessageA(button.Handle, BM_CLICK, 0, 0);
+    };
+    BENCHMARK("raw") {
+      for (int i = 0; i < kClicks; ++i) SendMessageA(raw, BM_CLICK, 0, 0);
+    };
+  }
+  DestroyWindow(raw_parent);
+}
+
+// Making and destroying 1,000 buttons in a form, against CreateWindowExA of
+// the system class with the same font in a plain parent, each painted at once
+// as the framework's creation does.
+FW_BENCH_CASE("create 1000 buttons", 1.2) {
+  TForm form;
+  form.SetParent(nullptr);
+  HWND raw_parent = CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", WS_POPUP, 0, 0, 300, 250,
+                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  std::vector<std::unique_ptr<TButton>> buttons;
+  std::vector<HWND> windows;
+  buttons.reserve(kButtons);
+  windows.reserve(kButtons);
+  for (int round = 0; round < 2; ++round) {
+    BENCHMARK("framework") {
+      for (int i = 0; i < kButtons; ++i)
+        buttons.push_back(std::make_unique<TButton>(form.AsControl(), "OK", i % 200, i % 150));
+      buttons.clear();
+    };
+    BENCHMARK("raw") {
+      for (int i = 0; i < kButtons; ++i) {
+        HWND w = CreateWindowExA(
+            0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i % 200, i % 150, 75, 25,
+            raw_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + i)), instance, nullptr);
+        SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
+        UpdateWindow(w);  // a control is painted as it is made
+        windows.push_back(w);
+      }
+      for (HWND w : windows) DestroyWindow(w);
+      windows.clear();
+    };
+  }
+  DestroyWindow(raw_parent);
 }

@@ -16,21 +16,29 @@ TControlClass RadioButtonClass("TRadioButton", "BUTTON", RadioButtonProc);
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 const char kModalResultProperty[] = "ModalResult";
 
-void ApplyModalResult(TButton* b) {
+// Properties are kept by the window server: a button without a result
+// makes no call for one.
+void ApplyModalResult(TButton* b, bool had_result) {
   if (!b->Handle) return;
   if (b->ModalResult)
     SetPropA(b->Handle, kModalResultProperty,
              reinterpret_cast<HANDLE>(static_cast<INT_PTR>(b->ModalResult)));
-  else
+  else if (had_result)
     RemovePropA(b->Handle, kModalResultProperty);
 }
 
+bool IsButtonMessage(UINT m) {
+  return m == FM_CREATED || m == FM_COMMAND || m == FM_CTLCOLOR || m == WM_SETFOCUS ||
+         m == WM_KILLFOCUS || m == WM_NCCREATE;
+}
+
 LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  auto* b = static_cast<TButton*>(ButtonClass.Record(h, m));
+  // Most of a click's messages are the system's own: they go straight on.
+  auto* b = IsButtonMessage(m) ? static_cast<TButton*>(ButtonClass.Record(h, m)) : nullptr;
   if (b) {
     switch (m) {
       case FM_CREATED:
-        ApplyModalResult(b);
+        ApplyModalResult(b, false);
         break;
       case FM_COMMAND:
         if (w == BN_CLICKED) FireSlot(b->OnClick, b);
@@ -44,14 +52,16 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
   }
   // A property left on a window outlives it in the system's tables.
-  if (m == WM_NCDESTROY) RemovePropA(h, kModalResultProperty);
+  if (m == WM_NCDESTROY)
+    if (auto* gone = static_cast<TButton*>(ButtonClass.Record(h, m)))
+      if (gone->ModalResult) RemovePropA(h, kModalResultProperty);
   return ButtonClass.CallBase(h, m, w, l);
 }
 
 // Check boxes and radio buttons share one shape of procedure.
 template <typename T>
 LRESULT CheckProc(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (auto* c = static_cast<T*>(cls.Record(h, m))) {
+  if (auto* c = IsButtonMessage(m) ? static_cast<T*>(cls.Record(h, m)) : nullptr) {
     switch (m) {
       case FM_COMMAND:
         if (w != BN_CLICKED) return 0;
@@ -126,8 +136,9 @@ void TButton::SetDefault(BOOL value) {
 }
 
 void TButton::SetModalResult(int value) {
+  bool had_result = ModalResult != 0;
   ModalResult = value;
-  ApplyModalResult(this);
+  ApplyModalResult(this, had_result);
 }
 
 void TButton::Click() { ClickWindow(Handle); }

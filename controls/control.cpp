@@ -272,6 +272,8 @@ void TControl::SetParent(TControl* value) {
   // Re-assigning the current parent keeps the control listed there.
   if (previous && previous != Parent) previous->RemoveChild(this);
   Realign();
+  // Moved to another top-level window: the tool moves to that one's tooltip.
+  if (previous != Parent) CreateHint();
 }
 
 TControl* TControl::GetChild(int index) {
@@ -298,12 +300,9 @@ void TControl::SetHint(const std::string& value) {
 void TControl::SetShowHint(BOOL value) {
   // The tooltip is shared: a control without hints leaves it instead of
   // switching it off for all.
+  if (!value && Handle) ReleaseHint();  // while it still counts as a tool
   ShowHint = value;
-  if (!Handle) return;
-  if (value)
-    CreateHint();
-  else
-    ReleaseHint();
+  if (value && Handle) CreateHint();
 }
 
 void TControl::SetTabStop(BOOL value) {

@@ -78,12 +78,7 @@ LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM
 LRESULT ParentBackground(TControl* c, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   TControl* p = c->Parent;
-  if (p && p->Brush) {
-    LOGBRUSH lb = {};
-    if (GetObjectA(p->Brush, sizeof lb, &lb)) SetBkColor(dc, lb.lbColor);
-    return reinterpret_cast<LRESULT>(p->Brush);
-  }
-  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  if (p && p->Brush) return reinterpret_cast<LRESULT>(p->Brush);
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 

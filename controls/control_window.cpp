@@ -274,7 +274,7 @@ void TControl::ReleaseHint() {
   if (IsWindow(HintWindow)) {
     if (Handle && GetWindow(HintWindow, GW_OWNER) == Handle) {
       DestroyWindow(HintWindow);
-    } else if (ToolInfo.uId) {
+    } else if (ShowHint && ToolInfo.uId) {  // only a control that shows hints is a tool
       TOOLINFOA ti = ToolInfo;
       ti.lpszText = nullptr;
       SendMessageA(HintWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));

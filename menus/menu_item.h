@@ -58,6 +58,7 @@ struct TMenuItem {
   BOOL RadioItem = 0;
   // The menu that lists this item as a top-level entry; null otherwise.
   TMenuLink* OwnerLink = nullptr;
+  void* Data = nullptr;  // the program's context for OnClick; the framework never touches it
 
   TMenuItem() = default;
   ~TMenuItem();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "controls/button.h"
 #include "controls/label.h"
 #include "controls/panel.h"
@@ -120,6 +122,39 @@ TEST_F(ButtonTest, TheRecordForgetsAWindowDestroyedUnderIt) {
   delete panel;
   b.SetAlign(AlignTop);  // the panel let go of it
   EXPECT_EQ(b.Parent, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A form, a panel in it and a button in the panel, each on pages that fault
+// once it is destroyed, freed in every order: no record may touch another
+// after that one is gone, whichever window goes first.
+TEST(RecordLifetime, EveryOrderOfDestructionIsSafe) {
+  int order[3] = {0, 1, 2};
+  do {
+    recordtest::Guarded<TForm> form;
+    recordtest::Guarded<TPanel> panel;
+    recordtest::Guarded<TButton> button;
+    form.Make()->SetParent(nullptr);
+    panel.Make(form.record->AsControl(), "", 0, 0, 100, 50);
+    button.Make(panel.record, "OK")->SetShowHint(TRUE);
+    button.record->SetModalResult(mrOk);
+    for (int which : order) {
+      if (which == 0) form.Destroy();
+      if (which == 1) panel.Destroy();
+      if (which == 2) button.Destroy();
+      // What is left still works on its own.
+      if (which != 2 && !button.destroyed) {
+        button.record->SetAlign(AlignTop);
+        button.record->SetDefault(TRUE);
+        EXPECT_EQ(FindDefaultButton(button.record),
+                  button.record->Handle ? button.record : nullptr);
+      }
+      if (which != 1 && !panel.destroyed) panel.record->Realign();
+    }
+  } while (std::next_permutation(order, order + 3));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "controls/control.h"
 #include "forms/form.h"
+#include "record_fixture.h"
 #include "support/win32_test.h"
 
 namespace {
@@ -519,6 +520,20 @@ TEST(Hint, ATopLevelWindowSharesOneTooltipAmongAllItsControls) {
   EXPECT_EQ(SendMessageA(p->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 24);
 }
 
+TEST(Hint, AControlMovedToAnotherWindowMovesToItsTooltip) {
+  auto a = MakeParent();
+  auto b = MakeParent();
+  auto c = MakeChild(a.get(), 10, 10, AlignNone);
+  auto other = MakeChild(b.get(), 10, 10, AlignNone);  // b's tooltip exists
+  c->SetShowHint(TRUE);
+  EXPECT_EQ(SendMessageA(a->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 1);
+  c->SetParent(b.get());
+  EXPECT_EQ(c->HintWindow, b->HintWindow);
+  EXPECT_EQ(SendMessageA(a->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(b->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 1);
+  EXPECT_TRUE(IsTool(*c));
+}
+
 // The tooltip must go before the windows of its tools, or the system keeps
 // each tool's subclass data for ever.
 HWND g_tool_window = nullptr;
@@ -695,26 +710,8 @@ TEST(Control, PointConversions) {
 
 namespace {
 
-// A record placed on pages of its own that become inaccessible once it is
-// destroyed, so that any later use of it faults at once.
-template <typename T>
-struct Guarded {
-  void* memory = VirtualAlloc(nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  T* record = nullptr;
-  template <typename... Args>
-  T* Make(Args&&... args) {
-    return record = new (memory) T(std::forward<Args>(args)...);
-  }
-  void Destroy() {
-    record->~T();
-    DWORD old;
-    VirtualProtect(memory, sizeof(T), PAGE_NOACCESS, &old);
-  }
-  ~Guarded() { VirtualFree(memory, 0, MEM_RELEASE); }
-};
-
 TEST(Construction, AGivenParentMakesTheWindowAndListsTheControl) {
-  Guarded<TControl> parent;
+  recordtest::Guarded<TControl> parent;
   parent.Make(LoggingClass(), "", "", 0, 0, 100, 100, WS_POPUP, 0, nullptr)->SetParent(nullptr);
   TControl child(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD | WS_VISIBLE, 0, parent.record);
   ASSERT_NE(child.GetHandle(), nullptr);

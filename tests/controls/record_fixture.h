@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/form.h"
@@ -52,6 +54,29 @@ struct RecordTest : ::testing::Test {
   void Notify(TControl& c, WORD code) {
     SendMessageA(GetParent(c.Handle), WM_COMMAND, MAKEWPARAM(c.ControlId, code),
                  reinterpret_cast<LPARAM>(c.Handle));
+  }
+};
+
+// A record placed on pages of its own that become inaccessible once it is
+// destroyed, so that any later use of it faults at once.
+template <typename T>
+struct Guarded {
+  void* memory = VirtualAlloc(nullptr, sizeof(T), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  T* record = nullptr;
+  bool destroyed = false;
+  template <typename... Args>
+  T* Make(Args&&... args) {
+    return record = new (memory) T(std::forward<Args>(args)...);
+  }
+  void Destroy() {
+    record->~T();
+    destroyed = true;
+    DWORD old;
+    VirtualProtect(memory, sizeof(T), PAGE_NOACCESS, &old);
+  }
+  ~Guarded() {
+    if (record && !destroyed) record->~T();
+    VirtualFree(memory, 0, MEM_RELEASE);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "controls/button.h"
 #include "controls/edit.h"
 #include "controls/label.h"
+#include "controls/list_box.h"
 #include "controls/panel.h"
 #include "form_fixture.h"
 
@@ -34,6 +35,23 @@ void PumpDialog(HWND) {
 void Key(HWND focus, WORD vk) {
   PostMessageA(focus, WM_KEYDOWN, vk, 1);
   PostMessageA(focus, WM_KEYUP, vk, 0xC0000001);
+}
+
+// Real input on the display: a left click at a screen point, or in the
+// middle of a window.
+void ClickAtPoint(int x, int y) {
+  SetCursorPos(x, y);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void ClickAt(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  ClickAtPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 struct DialogKeysTest : ::testing::Test {
@@ -97,18 +115,7 @@ TEST_F(DialogKeysTest, TabWalksTheTabStopsInCreationOrderAndALabelHandsOnItsMnem
   EXPECT_EQ(GetFocus(), name_edit.Handle);
 }
 
-// Real input on the display: a click with the mouse, and typed keys.
-void ClickAt(HWND window) {
-  RECT r;
-  GetWindowRect(window, &r);
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof(INPUT));
-}
-
+// Real input on the display: typed keys.
 void Type(const char* text) {
   for (const char* c = text; *c; ++c) {
     INPUT in[2] = {};
@@ -131,6 +138,32 @@ TEST_F(DialogKeysTest, RealMouseAndKeysReachTheSlots) {
   ClickAt(cancel.Handle);
   PumpDialog(form.Handle);
   EXPECT_EQ(Events().back(), "cancel");
+}
+
+TEST_F(DialogKeysTest, ARealClickOnAListItemSelectsItAndFiresOnSelect) {
+  TListBox list(form.AsControl(), 150, 10, 120, 80);
+  for (const char* s : {"one", "two", "three"}) list.Add(s);
+  list.OnSelect = [](TListBox* l) {
+    Events().push_back("select " + l->GetItem(l->GetItemIndex()));
+  };
+  RECT item;
+  SendMessageA(list.Handle, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  MapWindowPoints(list.Handle, HWND_DESKTOP, reinterpret_cast<POINT*>(&item), 2);
+  ClickAtPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  PumpDialog(form.Handle);
+  EXPECT_EQ(list.GetItemIndex(), 1);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"select two"}));
+}
+
+TEST_F(DialogKeysTest, FocusMovingFiresOnExitThenOnEnter) {
+  edit.OnEnter = [](TEdit*) { Events().push_back("edit enter"); };
+  edit.OnExit = [](TEdit*) { Events().push_back("edit exit"); };
+  cancel.OnEnter = [](TButton*) { Events().push_back("cancel enter"); };
+  cancel.OnExit = [](TButton*) { Events().push_back("cancel exit"); };
+  cancel.SetFocus();
+  edit.SetFocus();
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"edit exit", "cancel enter", "cancel exit", "edit enter"}));
 }
 
 TForm* g_dialog;
