@@ -30,3 +30,12 @@ bool IsForgedPost(const MSG& msg);
 // True when the size bytes at address are committed, readable memory of this
 // process.
 bool IsReadableMemory(const void* address, size_t size);
+
+// The record a message's parameter points at, when it is committed, readable
+// memory of this process for the whole record; else null. A message another
+// process sends arrives with its parameters as they were written there.
+template <typename T>
+const T* Pointed(LPARAM address) {
+  const auto* p = reinterpret_cast<const T*>(address);
+  return p && IsReadableMemory(p, sizeof(T)) ? p : nullptr;
+}

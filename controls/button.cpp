@@ -161,8 +161,8 @@ void TCheckBox::Click() { ClickWindow(Handle); }
 
 TRadioButton::TRadioButton(TControl* parent, const std::string& caption, int left, int top,
                            int width, int height)
-    : TControl("TRadioButton", "BUTTON", caption, left, top, width, height,
-               kChild | BS_RADIOBUTTON, 0, nullptr) {
+    : TControl("TRadioButton", "BUTTON", caption, left, top, width, height, kChild | BS_RADIOBUTTON,
+               0, nullptr) {
   RadioButtonClass.Add(this);
   if (parent) SetParent(parent);
 }

@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "controls/control_class.h"
+#include "app/messages.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool ReflectNotification(HWND container, UINT message, WPARAM w, LPARAM l, LRESU
       *result = ReflectTo(container, reinterpret_cast<HWND>(l), FM_COMMAND, HIWORD(w), LOWORD(w));
       return true;
     case WM_NOTIFY: {
-      auto* hdr = reinterpret_cast<const NMHDR*>(l);
+      auto* hdr = Pointed<NMHDR>(l);
       *result = hdr ? ReflectTo(container, hdr->hwndFrom, FM_NOTIFY, hdr->code, l) : 0;
       return true;
     }
@@ -129,14 +130,14 @@ bool ReflectNotification(HWND container, UINT message, WPARAM w, LPARAM l, LRESU
                           message == WM_HSCROLL ? FM_HSCROLL : FM_VSCROLL, LOWORD(w), HIWORD(w));
       return true;
     case WM_DRAWITEM: {
-      auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
-      if (dis->CtlType == ODT_MENU) return false;
+      auto* dis = Pointed<DRAWITEMSTRUCT>(l);
+      if (!dis || dis->CtlType == ODT_MENU) return false;
       *result = ReflectTo(container, dis->hwndItem, FM_OWNERDRAW, w, l);
       return true;
     }
     case WM_MEASUREITEM: {
-      auto* mis = reinterpret_cast<const MEASUREITEMSTRUCT*>(l);
-      if (mis->CtlType == ODT_MENU) return false;
+      auto* mis = Pointed<MEASUREITEMSTRUCT>(l);
+      if (!mis || mis->CtlType == ODT_MENU) return false;
       *result = ReflectTo(container, GetDlgItem(container, mis->CtlID), FM_OWNERDRAW, w, l);
       return true;
     }

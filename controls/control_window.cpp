@@ -140,9 +140,10 @@ void WatchWindow(HWND window) {
   auto proc = reinterpret_cast<WNDPROC>(wide ? GetWindowLongW(window, GWL_WNDPROC)
                                              : GetWindowLongA(window, GWL_WNDPROC));
   if (!proc || proc == SelfWatchingProc) return;
-  LONG watch = wide ? reinterpret_cast<LONG>(WatchProc<true>)
-                    : reinterpret_cast<LONG>(WatchProc<false>);
-  if (wide ? SetWindowLongW(window, GWL_WNDPROC, watch) : SetWindowLongA(window, GWL_WNDPROC, watch))
+  LONG watch =
+      wide ? reinterpret_cast<LONG>(WatchProc<true>) : reinterpret_cast<LONG>(WatchProc<false>);
+  if (wide ? SetWindowLongW(window, GWL_WNDPROC, watch)
+           : SetWindowLongA(window, GWL_WNDPROC, watch))
     Watched()[window] = proc;
 }
 

@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "controls/edit.h"
+#include "app/messages.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ DWORD ScrollStyle(int bars) {
 }
 
 bool IsTabKey(LPARAM l) {
-  auto* msg = reinterpret_cast<const MSG*>(l);
+  auto* msg = Pointed<MSG>(l);
   return msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB;
 }
 

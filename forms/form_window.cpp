@@ -114,14 +114,6 @@ bool Honoured(HWND window, UINT message, bool linked) {
   return true;
 }
 
-// A pointer that came in a message is read only where it names readable
-// memory of this process for the whole record.
-template <typename T>
-const T* Pointed(LPARAM address) {
-  const auto* p = reinterpret_cast<const T*>(address);
-  return p && IsReadableMemory(p, sizeof(T)) ? p : nullptr;
-}
-
 }  // namespace
 
 void RegisterLivingForm(TForm* form) { LivingForms().insert(form); }

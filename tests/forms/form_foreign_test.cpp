@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "controls/edit.h"
+#include "controls/panel.h"
 
 namespace {
 
@@ -43,6 +45,17 @@ TEST_F(FormTest, MadeUpPointersAreNeverRead) {
   Send(WM_MOUSEMOVE);  // still alive, still dispatching
   EXPECT_EQ(form.UserValue, 1);
   EXPECT_EQ(form.Width, 300);  // no rectangle read from nowhere
+}
+
+// A container reflects notifications as a form does, and an edit asks what a
+// dialog key message is: both read only pointers that name real records.
+TEST_F(FormTest, MadeUpPointersAreNeverReadByContainersOrEdits) {
+  TPanel panel(form.AsControl(), "", 0, 0, 200, 100);
+  TEdit edit(&panel, "", 10, 10);
+  ASSERT_EQ(Forge("pointers", panel.Handle), 0u);
+  ASSERT_EQ(Forge("pointers", edit.Handle), 0u);
+  edit.SetText("alive");
+  EXPECT_EQ(edit.GetText(), "alive");
 }
 
 int g_boxes = 0;

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   const LPARAM madeUp = 0x00001230;  // nothing is mapped there
   if (!strcmp(mode, "pointers")) {
     // Only posted: the system copies the records of sent ones between processes.
-    for (UINT message : {WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_WINDOWPOSCHANGED})
+    for (UINT message :
+         {WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_WINDOWPOSCHANGED, WM_GETDLGCODE})
       PostMessageA(window, message, 1, madeUp);
     DWORD_PTR answer;
     SendMessageTimeoutA(window, WM_NOTIFY, 1, madeUp, SMTO_ABORTIFHUNG, 2000, &answer);
