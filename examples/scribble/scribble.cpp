@@ -1,6 +1,8 @@
 #include "examples/scribble/scribble.h"
 
 #include "app/application.h"
+#include "controls/button.h"
+#include "controls/label.h"
 #include "graphics/bitmap.h"
 #include "graphics/pen.h"
 
@@ -183,14 +185,10 @@ void Scribble::ShowAbout() {
   about.SetParent(&Form);  // owned by the main window
   about.SetCaption("About Scribble");
   about.SetCenter(TRUE);
-  TControl text("STATIC", "STATIC", "Scribble, a Formwork example.", 20, 16, 220, 20,
-                WS_CHILD | WS_VISIBLE, 0, nullptr);
-  text.SetParent(&about);
-  TControl ok("BUTTON", "BUTTON", "OK", 90, 50, 75, 25,
-              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, nullptr);
-  ok.SetParent(&about);
-  // The button rule ends ShowModal with the value of this window property.
-  SetPropA(ok.Handle, "ModalResult", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(IDOK)));
+  TLabel text(&about, "Scribble, a Formwork example.", 20, 16, 220, 20);
+  TButton ok(&about, "OK", 90, 50);
+  ok.SetDefault(TRUE);
+  ok.SetModalResult(mrOk);  // ends ShowModal with IDOK
   AboutResult = about.ShowModal();
 }
 

@@ -134,9 +134,9 @@ void AnswerAbout() {
   HWND about = FindWindowA("TForm", "About Scribble");
   g_found_about = about != nullptr;
   g_main_disabled = !IsWindowEnabled(g_main);
-  HWND text = FindWindowExA(about, nullptr, "STATIC", nullptr);
+  HWND text = FindWindowExA(about, nullptr, "TLabel", nullptr);
   g_about_text = extest::WindowText(text);
-  SendMessageA(FindWindowExA(about, nullptr, "BUTTON", "OK"), BM_CLICK, 0, 0);
+  SendMessageA(FindWindowExA(about, nullptr, "TButton", "OK"), BM_CLICK, 0, 0);
 }
 
 TEST_F(ScribbleTest, AboutIsModalAndItsButtonEndsIt) {
