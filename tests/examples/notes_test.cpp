@@ -170,27 +170,59 @@ TEST_F(NotesTest, FailuresKeepTheTextAndSaySo) {
   RemoveDirectoryA(Path("folder").c_str());
 }
 
-// The About box's check box changes the clock only when OK ends the box.
-const char* g_button = nullptr;
+// The About box's check box changes the clock only when OK ends the box. The
+// box is answered from inside its modal loop: by the buttons' own message, by
+// the real mouse on a button, or by Enter and Esc typed on the keyboard.
+struct AboutAnswer {
+  const char* Button;  // clicked with BM_CLICK, or with the mouse when Mouse
+  bool Mouse;
+  WORD Key;  // else pressed, with the check box focused
+};
+AboutAnswer g_answer_about;
+
 void AnswerAbout() {
   HWND about = FindWindowA("TForm", "About Notes");
   HWND box = FindWindowExA(about, nullptr, "TCheckBox", nullptr);
-  SendMessageA(box, BM_CLICK, 0, 0);
-  SendMessageA(FindWindowExA(about, nullptr, "TButton", g_button), BM_CLICK, 0, 0);
+  SendMessageA(box, BM_CLICK, 0, 0);  // also focuses it
+  const AboutAnswer& a = g_answer_about;
+  if (a.Key) return fwtest::PressKey(a.Key);
+  HWND button = FindWindowExA(about, nullptr, "TButton", a.Button);
+  if (!a.Mouse) {
+    SendMessageA(button, BM_CLICK, 0, 0);
+    return;
+  }
+  RECT r;
+  GetWindowRect(button, &r);
+  INPUT in[3] = {};
+  for (INPUT& i : in) {
+    i.type = INPUT_MOUSE;
+    i.mi.dx = (r.left + r.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    i.mi.dy = (r.top + r.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  SendInput(3, in, sizeof(INPUT));
 }
 
 TEST_F(NotesTest, TheAboutBoxEndsByItsButtons) {
   const struct {
-    const char* Button;
+    AboutAnswer Answer;
     int Result;
     bool Seconds;
-  } cases[] = {{"Cancel", IDCANCEL, true}, {"OK", IDOK, false}, {"OK", IDOK, true}};
+  } cases[] = {
+      {{"Cancel", false, 0}, IDCANCEL, true}, {{"OK", false, 0}, IDOK, false},
+      {{"OK", true, 0}, IDOK, true},          {{"Cancel", true, 0}, IDCANCEL, true},
+      {{"", false, VK_RETURN}, IDOK, false},  {{"", false, VK_ESCAPE}, IDCANCEL, false},
+  };
   for (const auto& c : cases) {
-    g_button = c.Button;
+    std::string name = std::string(c.Answer.Button) + (c.Answer.Mouse ? " by mouse" : "") +
+                       (c.Answer.Key ? " key " + std::to_string(c.Answer.Key) : "");
+    g_answer_about = c.Answer;
     formtest::Later(AnswerAbout, 50);
     app.AboutButton.Click();  // returns when the box has closed
-    EXPECT_EQ(app.AboutResult, c.Result) << c.Button;
-    EXPECT_EQ(app.ShowSeconds, c.Seconds) << c.Button;
+    EXPECT_EQ(app.AboutResult, c.Result) << name;
+    EXPECT_EQ(app.ShowSeconds, c.Seconds) << name;
     EXPECT_TRUE(IsClock(Panel(PanelClock), c.Seconds)) << Panel(PanelClock);
     EXPECT_TRUE(IsWindowEnabled(window));
     EXPECT_EQ(FindWindowA("TForm", "About Notes"), nullptr);
