@@ -99,8 +99,9 @@ void Notes::Create() {
   Menu(HelpMenu, "&Help", {&AboutItem});
   for (TMenuItem* m : {&FileMenu, &EditMenu, &HelpMenu}) Form.MainMenu.Add(m);
 
-  // The memo keeps the system's own context menu (cut, copy, paste); this one
-  // opens over the button row and the status bar, and from the menu key.
+  // The memo keeps the system's own context menu (cut, copy, paste), also from
+  // the menu key while it has the focus; this one opens over the button row
+  // and the status bar.
   Item(PopupInsertTime, "Insert &time", CmdInsertTime, OnItem<DoInsertTime>);
   Item(PopupSelectAll, "Select &all", CmdSelectAll, OnItem<DoSelectAll>);
   PopupSeparator.SetCaption("-");
