@@ -1,4 +1,4 @@
-// notes [FILE]: edits FILE (notes.txt when not given); File > Save writes it.
+// notes [FILE]: edits FILE (or a new note) in a memo.
 #include "examples/notes/notes.h"
 
-int main(int argc, char** argv) { return RunNotes(argc > 1 ? argv[1] : "notes.txt"); }
+int main(int argc, char** argv) { return RunNotes(argc > 1 ? argv[1] : ""); }

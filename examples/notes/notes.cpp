@@ -1,159 +1,293 @@
 #include "examples/notes/notes.h"
 
-#include <ctime>
+#include <cstdio>
 
 #include "app/application.h"
 #include "collections/string_list.h"
+#include "forms/dialogs.h"
 
 namespace {
 
-constexpr UINT_PTR kClock = 1;
+const char kFilter[] = "Text files (*.txt)|*.txt|All files|*.*";
 
-template <typename T>
-Notes* Of(T* sender) {
-  return static_cast<Notes*>(sender->Data);
+Notes* Of(TControl* sender) { return static_cast<Notes*>(sender->Data); }
+
+// A menu item has no Data of its own: its top-level entry knows the window of
+// the bar or popup menu that lists it, and that window's form carries the tool.
+Notes* Of(TMenuItem* item) {
+  while (item->Parent) item = item->Parent;
+  if (!item->OwnerLink || !item->OwnerLink->Window) return nullptr;
+  TControl* form = ControlFromWindow(*item->OwnerLink->Window);
+  return form ? Of(form) : nullptr;
 }
 
-void OnSaveClick(TButton* b) { Of(b)->Save(); }
-void OnReloadClick(TButton* b) { Of(b)->Load(); }
-void OnAboutClick(TButton* b) { Of(b)->About(); }
-void OnSaveItem(TMenuItem* i) { Of(i)->Save(); }
-void OnReloadItem(TMenuItem* i) { Of(i)->Load(); }
-void OnQuitItem(TMenuItem* i) { SendMessageA(Of(i)->Form.Handle, WM_CLOSE, 0, 0); }
-void OnAboutItem(TMenuItem* i) { Of(i)->About(); }
-void OnClearItem(TMenuItem* i) { Of(i)->Memo.SetText(""); }
-void OnStampItem(TMenuItem* i) {
-  char stamp[32];
-  time_t now = time(nullptr);
-  strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M ", localtime(&now));
-  Of(i)->Memo.SetSelText(stamp);
-}
-void OnMemoChange(TEdit* e) { Of(e)->Changed(true); }
-void OnTimer(TForm* f, WPARAM, LPARAM) { Of(f)->Tick(); }
-void OnClose(TForm*, int&) { PostQuitMessage(0); }
-
-// A right click on the button row opens the context menu where it was made.
-void OnButtonsMouseDown(TPanel* p, int button, int x, int y, int) {
-  if (button != 1) return;
-  POINT at = {x, y};
-  p->ClientToScreen(&at);
-  Of(p)->Form.PopupMenu.Popup(at.x, at.y);
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void Item(TMenuItem& item, Notes* app, const char* caption, int id, void (*click)(TMenuItem*)) {
+template <void (*Action)(Notes*)>
+void OnItem(TMenuItem* item) {
+  if (Notes* n = Of(item)) Action(n);
+}
+template <void (*Action)(Notes*)>
+void OnButton(TButton* button) {
+  Action(Of(button));
+}
+
+void DoNew(Notes* n) { n->New(); }
+void DoOpen(Notes* n) { n->Open(); }
+void DoSave(Notes* n) { n->Save(); }
+void DoSaveAs(Notes* n) { n->SaveAsDialog(); }
+void DoExit(Notes* n) { SendMessageA(n->Form.Handle, WM_CLOSE, 0, 0); }
+void DoSelectAll(Notes* n) {
+  n->Memo.SetFocus();
+  n->Memo.SelectAll();
+}
+void DoInsertTime(Notes* n) { n->InsertTime(); }
+void DoAbout(Notes* n) { n->ShowAbout(); }
+
+void OnMemoChange(TEdit* memo) { Of(memo)->Changed(); }
+
+void OnClock(TForm* form, WPARAM id, LPARAM) {
+  if (id != kClockTimer) return;
+  Notes* n = Of(form);
+  n->Status.SetPanelText(PanelClock, n->ClockText());
+}
+
+void OnClose(TForm* form, int& action) {
+  if (!Of(form)->ConfirmDiscard()) {
+    action = CloseNone;
+    return;
+  }
+  PostQuitMessage(0);
+}
+
+void Item(TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*),
+          const char* shortCut = nullptr) {
   item.SetCaption(caption);
   item.CommandId = id;
   item.OnClick = click;
-  item.Data = app;
+  if (shortCut) item.SetShortCut(TextToShortCut(shortCut));
+}
+
+void Menu(TMenuItem& menu, const char* caption, std::initializer_list<TMenuItem*> items) {
+  menu.SetCaption(caption);
+  for (TMenuItem* i : items) menu.Add(i);
 }
 
 }  // namespace
 
-void Notes::Create(const std::string& fileName) {
-  FileName = fileName;
-  Item(SaveItem, this, "&Save", CmdSaveNotes, OnSaveItem);
-  Item(ReloadItem, this, "&Reload", CmdReloadNotes, OnReloadItem);
+Notes::Notes()
+    : NewButton(nullptr, "&New", 6, 6),
+      OpenButton(nullptr, "&Open...", 86, 6),
+      SaveButton(nullptr, "&Save", 166, 6),
+      AboutButton(nullptr, "&About...", 246, 6) {}
+
+void Notes::Create() {
+  Item(NewItem, "&New", CmdNew, OnItem<DoNew>, "Ctrl+N");
+  Item(OpenItem, "&Open...", CmdOpen, OnItem<DoOpen>, "Ctrl+O");
+  Item(SaveItem, "&Save", CmdSave, OnItem<DoSave>, "Ctrl+S");
+  Item(SaveAsItem, "Save &as...", CmdSaveAs, OnItem<DoSaveAs>);
   FileSeparator.SetCaption("-");
-  Item(QuitItem, this, "E&xit", CmdQuitNotes, OnQuitItem);
-  FileMenu.SetCaption("&File");
-  for (TMenuItem* i : {&SaveItem, &ReloadItem, &FileSeparator, &QuitItem}) FileMenu.Add(i);
-  Item(AboutItem, this, "&About Notes", CmdAbout, OnAboutItem);
-  HelpMenu.SetCaption("&Help");
-  HelpMenu.Add(&AboutItem);
-  Form.MainMenu.Add(&FileMenu);
-  Form.MainMenu.Add(&HelpMenu);
-  Item(ClearItem, this, "&Clear", CmdClear, OnClearItem);
-  Item(StampItem, this, "Insert &date", CmdStamp, OnStampItem);
-  Form.PopupMenu.Add(&ClearItem);
-  Form.PopupMenu.Add(&StampItem);
+  Item(ExitItem, "E&xit", CmdExit, OnItem<DoExit>, "Alt+F4");
+  Menu(FileMenu, "&File", {&NewItem, &OpenItem, &SaveItem, &SaveAsItem, &FileSeparator, &ExitItem});
+  Item(SelectAllItem, "Select &all", CmdSelectAll, OnItem<DoSelectAll>, "Ctrl+A");
+  Item(InsertTimeItem, "Insert &time", CmdInsertTime, OnItem<DoInsertTime>, "F5");
+  Menu(EditMenu, "&Edit", {&SelectAllItem, &InsertTimeItem});
+  Item(AboutItem, "&About Notes...", CmdAbout, OnItem<DoAbout>);
+  Menu(HelpMenu, "&Help", {&AboutItem});
+  for (TMenuItem* m : {&FileMenu, &EditMenu, &HelpMenu}) Form.MainMenu.Add(m);
+
+  // The memo keeps the system's own context menu (cut, copy, paste), also from
+  // the menu key while it has the focus; this one opens over the button row
+  // and the status bar.
+  Item(PopupInsertTime, "Insert &time", CmdInsertTime, OnItem<DoInsertTime>);
+  Item(PopupSelectAll, "Select &all", CmdSelectAll, OnItem<DoSelectAll>);
+  PopupSeparator.SetCaption("-");
+  Item(PopupSave, "&Save", CmdSave, OnItem<DoSave>);
+  for (TMenuItem* i : {&PopupInsertTime, &PopupSelectAll, &PopupSeparator, &PopupSave})
+    Form.PopupMenu.Add(i);
 
   Form.Data = this;
-  Form.SetWidth(460);
-  Form.SetHeight(340);
-  Form.OnTimer = OnTimer;
+  Form.SetWidth(560);
+  Form.SetHeight(400);
+  Form.OnTimer = OnClock;
   Form.OnClose = OnClose;
   Form.SetParent(nullptr);
   Form.SetCenter(TRUE);
 
-  // Laid out top to bottom: the button row, the status bar, the memo between.
   Buttons.Data = this;
-  Buttons.Align = AlignTop;
-  Buttons.OnMouseDown = OnButtonsMouseDown;
-  Buttons.SetParent(Form.AsControl());
-  for (TButton* b : {&SaveButton, &ReloadButton, &AboutButton}) {
-    b->Data = this;
-    b->SetParent(&Buttons);
+  Buttons.SetBevelOuter(BevelNone);
+  Buttons.SetHeight(37);
+  Buttons.SetAlign(AlignTop);
+  Buttons.SetParent(&Form);
+  const struct {
+    TButton* Button;
+    void (*Click)(TButton*);
+  } row[] = {{&NewButton, OnButton<DoNew>},
+             {&OpenButton, OnButton<DoOpen>},
+             {&SaveButton, OnButton<DoSave>},
+             {&AboutButton, OnButton<DoAbout>}};
+  for (const auto& r : row) {
+    r.Button->Data = this;
+    r.Button->OnClick = r.Click;
+    r.Button->SetParent(&Buttons);
   }
-  SaveButton.OnClick = OnSaveClick;
-  SaveButton.SetHint("Write the notes to " + fileName);
-  SaveButton.SetShowHint(TRUE);
-  ReloadButton.OnClick = OnReloadClick;
-  AboutButton.OnClick = OnAboutClick;
-  Status.AddPanel(160);
-  Status.AddPanel(-1);
-  Status.SetParent(Form.AsControl());
+
+  Status.Data = this;
+  Status.SetParent(&Form);
+  Status.AddPanel(300);
+  Status.AddPanel(120);
+  Status.AddPanel(-1, ClockText());
+
   Memo.Data = this;
-  Memo.Align = AlignClient;
   Memo.SetScrollBars(ScrollBoth);
-  Memo.SetParent(Form.AsControl());
-  Form.Realign();
+  Memo.SetAlign(AlignClient);
+  Memo.SetParent(&Form);
   Memo.OnChange = OnMemoChange;
-  SetTimer(Form.Handle, kClock, 1000, nullptr);
-  Tick();
-  Load();
+  Form.SetActiveControl(&Memo);
+
+  SetTimer(Form.Handle, kClockTimer, 1000, nullptr);
+  Changed();
 }
 
-void Notes::Load() {
+bool Notes::Modified() { return Memo.GetModified() != FALSE; }
+
+void Notes::Changed() {
+  std::string name = FileName.empty() ? "Untitled" : BaseName(FileName);
+  Form.SetCaption((Modified() ? "*" : "") + name + " - Notes");
+  Status.SetPanelText(PanelFile, Message.empty() ? (FileName.empty() ? name : FileName) : Message);
+  Status.SetPanelText(PanelState, Modified() ? "Modified" : "");
+}
+
+std::string Notes::ClockText() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  char text[16];
+  if (ShowSeconds)
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", t.wHour, t.wMinute, t.wSecond);
+  else
+    std::snprintf(text, sizeof text, "%02u:%02u", t.wHour, t.wMinute);
+  return text;
+}
+
+void Notes::New() {
+  if (!ConfirmDiscard()) return;
+  FileName.clear();
+  Message.clear();
+  Memo.SetText("");
+  Memo.SetModified(FALSE);
+  Changed();
+}
+
+bool Notes::Load(const std::string& fileName) {
   TStringList lines;
-  lines.LoadFromFile(FileName);
+  if (!lines.LoadFromFile(fileName)) {
+    Message = "Cannot open " + fileName;
+    Changed();
+    return false;
+  }
+  FileName = fileName;
+  Message.clear();
   Memo.SetLines(lines);
-  Changed(false);
+  Memo.SetModified(FALSE);  // the program's change is no edit of the user's
+  Changed();
+  return true;
 }
 
-void Notes::Save() {
-  Memo.GetLines().SaveToFile(FileName);
-  Changed(false);
+bool Notes::SaveAs(const std::string& fileName) {
+  if (!Memo.GetLines().SaveToFile(fileName)) {
+    Message = "Cannot save " + fileName;
+    Changed();
+    return false;
+  }
+  FileName = fileName;
+  Message.clear();
+  Memo.SetModified(FALSE);
+  Changed();
+  return true;
 }
 
-int Notes::About() {
-  TForm box;
-  box.SetBorderStyle(BorderDialog);
-  box.SetCaption("About Notes");
-  box.SetWidth(280);
-  box.SetHeight(140);
-  box.SetParent(&Form);
-  box.SetCenter(TRUE);
-  TLabel text(&box, "Notes, a small tool made of Formwork records.", 12, 14, 250, 34);
-  TButton ok(&box, "OK", 104, 60);
-  ok.SetDefault(TRUE);
+bool Notes::Save() { return FileName.empty() ? SaveAsDialog() : SaveAs(FileName); }
+
+void Notes::Open() {
+  if (!ConfirmDiscard()) return;
+  TOpenDialog open;
+  open.SetFilter(kFilter);
+  open.SetFileName(FileName);
+  if (open.Execute(Form.Handle)) Load(open.GetFileName());
+}
+
+bool Notes::SaveAsDialog() {
+  TSaveDialog save;
+  save.SetFilter(kFilter);
+  save.SetDefaultExt("txt");
+  save.SetFileName(FileName);
+  return save.Execute(Form.Handle) && SaveAs(save.GetFileName());
+}
+
+bool Notes::ConfirmDiscard() {
+  if (!Modified()) return true;
+  std::string name = FileName.empty() ? "Untitled" : BaseName(FileName);
+  switch (MessageBoxA(Form.Handle, ("Save the changes to " + name + "?").c_str(), "Notes",
+                      MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      return Save();
+    case IDNO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Notes::InsertTime() {
+  Memo.SetFocus();
+  Memo.SetSelText(ClockText());
+}
+
+void Notes::ShowAbout() {
+  TForm about;
+  about.SetBorderStyle(BorderDialog);
+  about.SetWidth(300);
+  about.SetHeight(160);
+  about.SetParent(&Form);  // owned by the main window
+  about.SetCaption("About Notes");
+  about.SetCenter(TRUE);
+  TLabel text(&about, "Notes, a Formwork example.", 20, 16, 250, 20);
+  // The box's window is gone when ShowModal returns: the choice is kept as
+  // it is made.
+  bool showSeconds = ShowSeconds;
+  TCheckBox seconds(&about, "Show &seconds in the clock", 20, 44, 250, 20);
+  seconds.SetChecked(showSeconds);
+  seconds.Data = &showSeconds;
+  seconds.OnClick = [](TCheckBox* box) {
+    *static_cast<bool*>(box->Data) = box->GetChecked() != FALSE;
+  };
+  TButton ok(&about, "OK", 60, 80);
   ok.SetModalResult(mrOk);
-  TButton cancel(&box, "Cancel", 188, 60);
-  cancel.SetCancel(TRUE);
+  ok.SetDefault(TRUE);
+  TButton cancel(&about, "Cancel", 150, 80);
   cancel.SetModalResult(mrCancel);
-  LastAbout = box.ShowModal();
-  Status.SetPanelText(0, LastAbout == mrOk ? "About: OK" : "About: Cancel");
-  return LastAbout;
-}
-
-void Notes::Tick() {
-  char clock[16];
-  time_t now = time(nullptr);
-  strftime(clock, sizeof clock, "%H:%M:%S", localtime(&now));
-  Status.SetPanelText(1, clock);
-}
-
-void Notes::Changed(bool modified) {
-  Modified = modified;
-  std::string name = FileName.substr(FileName.find_last_of("\\/") + 1);
-  Form.SetCaption("Notes - " + name + (Modified ? " *" : ""));
-  Status.SetPanelText(0, std::to_string(Memo.GetLineCount()) + " lines");
+  cancel.SetCancel(TRUE);
+  AboutResult = about.ShowModal();
+  if (AboutResult != mrOk) return;
+  ShowSeconds = showSeconds;
+  Status.SetPanelText(PanelClock, ClockText());
 }
 
 int RunNotes(const std::string& fileName) {
-  Notes app;
-  app.Create(fileName);
-  Application.SetMainWindow(app.Form.Handle);
-  app.Form.SetVisible(TRUE);
+  Notes notes;
+  notes.Create();
+  // A name that is no file yet starts a new note that saves under it.
+  if (!fileName.empty() && !notes.Load(fileName) &&
+      GetFileAttributesA(fileName.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    notes.FileName = fileName;
+    notes.Message.clear();
+    notes.Changed();
+  }
+  Application.SetMainWindow(notes.Form.Handle);
+  notes.Form.SetVisible(TRUE);
   Application.Run();
   return 0;
 }

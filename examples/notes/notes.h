@@ -1,7 +1,7 @@
-// Notes: a text file in a memo, a button row in a panel, a status bar with
-// the line count and a clock, a context menu and an About box ended by its
-// OK or Cancel button. Written with the framework's records alone: every
-// slot reaches the tool through its sender's Data.
+// Notes: a text file in a memo, opened and saved through the common dialogs,
+// with a button row, a menu bar with shortcuts, a context menu, a status bar
+// with a clock and a modal About box. Every slot reaches the tool through its
+// sender's Data: the program keeps no globals.
 #pragma once
 
 #include <windows.h>
@@ -17,40 +17,61 @@
 #include "menus/menu_item.h"
 
 enum : int {
-  CmdSaveNotes = 100,
-  CmdReloadNotes,
-  CmdQuitNotes,
-  CmdAbout = 200,
-  CmdClear = 300,
-  CmdStamp,
+  CmdNew = 100,
+  CmdOpen,
+  CmdSave,
+  CmdSaveAs,
+  CmdExit,
+  CmdSelectAll = 200,
+  CmdInsertTime,
+  CmdAbout = 300,
 };
+
+// The status bar's panels.
+enum : int { PanelFile = 0, PanelState = 1, PanelClock = 2 };
+
+constexpr UINT_PTR kClockTimer = 1;
 
 struct Notes {
   TForm Form;
-  TPanel Buttons{nullptr, "", 0, 0, 0, 34};
-  TButton SaveButton{nullptr, "&Save", 6, 5};
-  TButton ReloadButton{nullptr, "&Reload", 86, 5};
-  TButton AboutButton{nullptr, "&About", 166, 5};
+  TPanel Buttons;
+  TButton NewButton, OpenButton, SaveButton, AboutButton;
   TMemo Memo;
   TStatusBar Status;
-  TMenuItem FileMenu, SaveItem, ReloadItem, FileSeparator, QuitItem;
+  TMenuItem FileMenu, NewItem, OpenItem, SaveItem, SaveAsItem, FileSeparator, ExitItem;
+  TMenuItem EditMenu, SelectAllItem, InsertTimeItem;
   TMenuItem HelpMenu, AboutItem;
-  TMenuItem ClearItem, StampItem;  // the context menu
-  std::string FileName;
-  bool Modified = false;
-  int LastAbout = 0;  // what the About box ended with
+  TMenuItem PopupInsertTime, PopupSelectAll, PopupSeparator, PopupSave;
 
-  Notes() = default;
+  std::string FileName;     // empty: a new note, Save asks for a name
+  std::string Message;      // the last failure, shown in the status bar
+  bool ShowSeconds = true;  // the clock's format, chosen in the About box
+  int AboutResult = 0;      // what the About box last returned
+
+  Notes();
+  ~Notes() = default;
   Notes(const Notes&) = delete;
   Notes& operator=(const Notes&) = delete;
 
-  // Makes the window and loads the file; the caller shows it.
-  void Create(const std::string& fileName);
-  void Load();
-  void Save();
-  int About();  // shows the About box modally, returns its result
-  void Tick();  // the clock in the status bar
-  void Changed(bool modified);
+  // Creates the window with its controls, menus and clock; the caller shows it.
+  void Create();
+  // Empties the memo for a new note (after asking about unsaved changes).
+  void New();
+  // false, with the memo and the file name unchanged, when the file cannot be read.
+  bool Load(const std::string& fileName);
+  // Saves under FileName, asking for a name when there is none; false when
+  // nothing was written (the note stays modified).
+  bool Save();
+  bool SaveAs(const std::string& fileName);
+  void Open();  // through the open dialog
+  bool SaveAsDialog();
+  void ShowAbout();
+  void InsertTime();
+  // True when the text may go: unchanged, saved, or the user gives it up.
+  bool ConfirmDiscard();
+  bool Modified();
+  std::string ClockText();
+  void Changed();  // caption and status bar follow the memo
 };
 
 int RunNotes(const std::string& fileName);
