@@ -12,14 +12,7 @@ const char kFilter[] = "Text files (*.txt)|*.txt|All files|*.*";
 
 Notes* Of(TControl* sender) { return static_cast<Notes*>(sender->Data); }
 
-// A menu item has no Data of its own: its top-level entry knows the window of
-// the bar or popup menu that lists it, and that window's form carries the tool.
-Notes* Of(TMenuItem* item) {
-  while (item->Parent) item = item->Parent;
-  if (!item->OwnerLink || !item->OwnerLink->Window) return nullptr;
-  TControl* form = ControlFromWindow(*item->OwnerLink->Window);
-  return form ? Of(form) : nullptr;
-}
+Notes* Of(TMenuItem* item) { return static_cast<Notes*>(item->Data); }
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of("\\/");
@@ -63,8 +56,9 @@ void OnClose(TForm* form, int& action) {
   PostQuitMessage(0);
 }
 
-void Item(TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*),
+void Item(Notes* n, TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*),
           const char* shortCut = nullptr) {
+  item.Data = n;
   item.SetCaption(caption);
   item.CommandId = id;
   item.OnClick = click;
@@ -85,27 +79,27 @@ Notes::Notes()
       AboutButton(nullptr, "&About...", 246, 6) {}
 
 void Notes::Create() {
-  Item(NewItem, "&New", CmdNew, OnItem<DoNew>, "Ctrl+N");
-  Item(OpenItem, "&Open...", CmdOpen, OnItem<DoOpen>, "Ctrl+O");
-  Item(SaveItem, "&Save", CmdSave, OnItem<DoSave>, "Ctrl+S");
-  Item(SaveAsItem, "Save &as...", CmdSaveAs, OnItem<DoSaveAs>);
+  Item(this, NewItem, "&New", CmdNew, OnItem<DoNew>, "Ctrl+N");
+  Item(this, OpenItem, "&Open...", CmdOpen, OnItem<DoOpen>, "Ctrl+O");
+  Item(this, SaveItem, "&Save", CmdSave, OnItem<DoSave>, "Ctrl+S");
+  Item(this, SaveAsItem, "Save &as...", CmdSaveAs, OnItem<DoSaveAs>);
   FileSeparator.SetCaption("-");
-  Item(ExitItem, "E&xit", CmdExit, OnItem<DoExit>, "Alt+F4");
+  Item(this, ExitItem, "E&xit", CmdExit, OnItem<DoExit>, "Alt+F4");
   Menu(FileMenu, "&File", {&NewItem, &OpenItem, &SaveItem, &SaveAsItem, &FileSeparator, &ExitItem});
-  Item(SelectAllItem, "Select &all", CmdSelectAll, OnItem<DoSelectAll>, "Ctrl+A");
-  Item(InsertTimeItem, "Insert &time", CmdInsertTime, OnItem<DoInsertTime>, "F5");
+  Item(this, SelectAllItem, "Select &all", CmdSelectAll, OnItem<DoSelectAll>, "Ctrl+A");
+  Item(this, InsertTimeItem, "Insert &time", CmdInsertTime, OnItem<DoInsertTime>, "F5");
   Menu(EditMenu, "&Edit", {&SelectAllItem, &InsertTimeItem});
-  Item(AboutItem, "&About Notes...", CmdAbout, OnItem<DoAbout>);
+  Item(this, AboutItem, "&About Notes...", CmdAbout, OnItem<DoAbout>);
   Menu(HelpMenu, "&Help", {&AboutItem});
   for (TMenuItem* m : {&FileMenu, &EditMenu, &HelpMenu}) Form.MainMenu.Add(m);
 
   // The memo keeps the system's own context menu (cut, copy, paste), also from
   // the menu key while it has the focus; this one opens over the button row
   // and the status bar.
-  Item(PopupInsertTime, "Insert &time", CmdInsertTime, OnItem<DoInsertTime>);
-  Item(PopupSelectAll, "Select &all", CmdSelectAll, OnItem<DoSelectAll>);
+  Item(this, PopupInsertTime, "Insert &time", CmdInsertTime, OnItem<DoInsertTime>);
+  Item(this, PopupSelectAll, "Select &all", CmdSelectAll, OnItem<DoSelectAll>);
   PopupSeparator.SetCaption("-");
-  Item(PopupSave, "&Save", CmdSave, OnItem<DoSave>);
+  Item(this, PopupSave, "&Save", CmdSave, OnItem<DoSave>);
   for (TMenuItem* i : {&PopupInsertTime, &PopupSelectAll, &PopupSeparator, &PopupSave})
     Form.PopupMenu.Add(i);
 
