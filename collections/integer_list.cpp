@@ -50,11 +50,10 @@ TIntegerList& TIntegerList::operator=(TIntegerList&& other) noexcept {
   return *this;
 }
 
-TIntegerList::~TIntegerList() { std::free(Items); }
-
-void TIntegerList::AddGrowing(int32_t value) {
-  if (value == 0 || Count == INT32_MAX || !Grow(*this)) return;
-  Items[Count++] = value;
+int32_t* TIntegerList::GrowForAdd(int32_t* items, int32_t count) {
+  void* block = items;
+  if (count == INT32_MAX || !fwblock::Grow(&block, count, sizeof(int32_t))) return nullptr;
+  return static_cast<int32_t*>(block);
 }
 
 void TIntegerList::Insert(int32_t index, int32_t value) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 struct TIntegerList {
   int32_t Count = 0;
@@ -16,7 +17,9 @@ struct TIntegerList {
   // A copy that cannot get memory leaves the target as it was.
   TIntegerList& operator=(const TIntegerList& other);
   TIntegerList& operator=(TIntegerList&& other) noexcept;
-  ~TIntegerList();
+  // Inline, with Add, so that a list local to a function never has its address
+  // taken and the compiler keeps Count and Items in registers while filling it.
+  ~TIntegerList() { std::free(Items); }
 
   int32_t GetCount() const { return Count; }
   void SetCount(int32_t) {}
@@ -27,12 +30,20 @@ struct TIntegerList {
   // cost more than the store itself. Clearing the lowest bit leaves more than
   // 4 for every such Count from 7 on (5 and 6 merely take the call): written
   // as a power-of-two test, clang made it a bit count, 15 instructions
-  // without a popcount instruction.
+  // without a popcount instruction. The growing call gets the block, not the
+  // list, and the store indexes with an unsigned count: with the list's
+  // address never passed on and no sign extension, a loop of Add is a test,
+  // a store and an increment on registers, close to std::vector.
   void Add(int32_t value) {
-    if (value != 0 && (static_cast<uint32_t>(Count) & static_cast<uint32_t>(Count - 1)) > 4u)
-      Items[Count++] = value;
-    else
-      AddGrowing(value);
+    uint32_t n = static_cast<uint32_t>(Count);
+    if (value == 0) return;
+    if ((n & (n - 1)) <= 4u) {
+      int32_t* grown = GrowForAdd(Items, Count);
+      if (!grown) return;
+      Items = grown;
+    }
+    Items[n] = value;
+    Count = static_cast<int32_t>(n + 1);
   }
   // Only positions that already hold a value: Insert never appends.
   void Insert(int32_t index, int32_t value);
@@ -45,5 +56,7 @@ struct TIntegerList {
   TIntegerList* Self() { return this; }
 
  private:
-  void AddGrowing(int32_t value);
+  // The block of a list of count entries, grown to hold one more if need be;
+  // nullptr, the block untouched, when memory runs out or Count cannot grow.
+  static int32_t* GrowForAdd(int32_t* items, int32_t count);
 };
