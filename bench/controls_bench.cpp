@@ -44,38 +44,44 @@ std::unique_ptr<TControl> Child(TControl* parent) {
 
 }  // namespace
 
-// Both sides work on the same child window (no native X window behind it
-// under Wine), so the ratio shows only what the record adds to the call.
+// Each side has its own child window of the same top-level window (neither
+// has a native X window behind it under Wine), so the ratio shows only what
+// the record adds to the call. One shared window would let a side's first
+// change of a sample find the value the other side left, which SetStyle
+// rightly skips.
 FW_BENCH_CASE("control Text setter", 1.10) {
   auto top = TopLevel(300, 300);
   auto c = Child(top.get());
-  HWND raw = c->Handle;
+  auto other = Child(top.get());
+  HWND raw = other->Handle;
   const std::string texts[2] = {"first caption", "second caption"};
-  int i = 0;
+  int i = 0, j = 0;
   fwbench::Compare(
       "", [&] { c->SetText(texts[++i & 1]); },
-      [&] { SetWindowTextA(raw, texts[++i & 1].c_str()); });
+      [&] { SetWindowTextA(raw, texts[++j & 1].c_str()); });
 }
 
 FW_BENCH_CASE("control Left setter", 1.10) {
   auto top = TopLevel(300, 300);
   auto c = Child(top.get());
-  HWND raw = c->Handle;
-  int i = 0;
+  auto other = Child(top.get());
+  HWND raw = other->Handle;
+  int i = 0, j = 0;
   fwbench::Compare(
-      "", [&] { c->SetLeft(++i & 1); }, [&] { MoveWindow(raw, ++i & 1, 0, 100, 100, TRUE); });
+      "", [&] { c->SetLeft(++i & 1); }, [&] { MoveWindow(raw, ++j & 1, 0, 100, 100, TRUE); });
 }
 
 FW_BENCH_CASE("control Style setter", 1.10) {
   auto top = TopLevel(300, 300);
   auto c = Child(top.get());
-  HWND raw = c->Handle;
+  auto other = Child(top.get());
+  HWND raw = other->Handle;
   const DWORD styles[2] = {WS_CHILD | WS_VISIBLE, WS_CHILD | WS_VISIBLE | WS_BORDER};
-  int i = 0;
+  int i = 0, j = 0;
   fwbench::Compare(
       "", [&] { c->SetStyle(styles[++i & 1]); },
       [&] {
-        SetWindowLongA(raw, GWL_STYLE, static_cast<LONG>(styles[++i & 1]));
+        SetWindowLongA(raw, GWL_STYLE, static_cast<LONG>(styles[++j & 1]));
         SetWindowPos(raw, nullptr, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
                          SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
