@@ -37,7 +37,7 @@
 // j-th largest pair ratio, with j the largest rank whose binomial(n, 1/2) tail
 // is at most 2.5% (distribution-free, 95% or more; below 6 pairs, the smallest
 // and largest, which covers less). Sampling stops once the interval lies
-// within 3% of the median, or when the row's time budget (5 s, or
+// within 3% of the median, or when the row's time budget (8 s, or
 // FORMWORK_BENCH_SECONDS) is spent, and never before 10 pairs. The framework
 // and raw columns are the medians of each side's time per operation.
 //

@@ -157,7 +157,7 @@ double Seconds(Clock::time_point since) {
 double Budget() {
   const char* s = getenv("FORMWORK_BENCH_SECONDS");
   double b = s ? atof(s) : 0;
-  return b > 0 ? b : 5.0;
+  return b > 0 ? b : 8.0;
 }
 
 // Operations per sample that make one sample last about kSampleNs; the runs
