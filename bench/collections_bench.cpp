@@ -78,12 +78,10 @@ std::string ReadAll(const std::string& path) {
 
 }  // namespace
 
-// The 1M row is the one judged closely; at 100K the allocations weigh less
-// and the few instructions the list's test adds to each value weigh more.
 FW_BENCH_CASE_TAGGED("IntegerList Add", 1.3, "[collections]") {
   for (int n : {100000, 1000000}) {
-    fwbench::CompareRow(
-        "IntegerList Add N=" + std::to_string(n), n < 1000000 ? 2.0 : 1.3,
+    fwbench::Compare(
+        " N=" + std::to_string(n),
         [n] {
           TIntegerList list;
           for (int i = 1; i <= n; ++i) list.Add(i);

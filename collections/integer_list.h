@@ -18,29 +18,26 @@ struct TIntegerList {
   TIntegerList& operator=(const TIntegerList& other);
   TIntegerList& operator=(TIntegerList&& other) noexcept;
   // Inline, with Add, so that a list local to a function never has its address
-  // taken and the compiler keeps Count and Items in registers while filling it.
+  // taken and the compiler keeps its fields in registers while filling it.
   ~TIntegerList() { std::free(Items); }
 
   int32_t GetCount() const { return Count; }
   void SetCount(int32_t) {}
 
-  // Ignores 0; every other value goes to position Count. The block has room
-  // for one more unless Count is 0 or a power of two from 4 on (see
-  // collections/block.h); that common case stays inline, as a call per value
-  // cost more than the store itself. Clearing the lowest bit leaves more than
-  // 4 for every such Count from 7 on (5 and 6 merely take the call): written
-  // as a power-of-two test, clang made it a bit count, 15 instructions
-  // without a popcount instruction. The growing call gets the block, not the
-  // list, and the store indexes with an unsigned count: with the list's
-  // address never passed on and no sign extension, a loop of Add is a test,
-  // a store and an increment on registers, close to std::vector.
+  // Ignores 0; every other value goes to position Count. While the block has
+  // room, Add is a compare, a store and an increment: a call per value cost
+  // more than the store itself. The growing call gets the block, not the
+  // list, and the store indexes with an unsigned count, so a list local to a
+  // function never has its address passed on and a loop of Add keeps Count,
+  // Items and Room in registers, as std::vector does with its pointers.
   void Add(int32_t value) {
     uint32_t n = static_cast<uint32_t>(Count);
     if (value == 0) return;
-    if ((n & (n - 1)) <= 4u) {
-      int32_t* grown = GrowForAdd(Items, Count);
-      if (!grown) return;
-      Items = grown;
+    if (n >= Room) {
+      Grown grown = GrowForAdd(Items, Count);
+      if (!grown.Items) return;
+      Items = grown.Items;
+      Room = grown.Room;
     }
     Items[n] = value;
     Count = static_cast<int32_t>(n + 1);
@@ -56,7 +53,17 @@ struct TIntegerList {
   TIntegerList* Self() { return this; }
 
  private:
-  // The block of a list of count entries, grown to hold one more if need be;
-  // nullptr, the block untouched, when memory runs out or Count cannot grow.
-  static int32_t* GrowForAdd(int32_t* items, int32_t count);
+  // Entries the block has room for, as far as Add knows: never more than it
+  // holds. Whatever replaces or shrinks the block sets it to 0, and the next
+  // Add asks again.
+  uint32_t Room = 0;
+
+  struct Grown {
+    int32_t* Items;
+    uint32_t Room;
+  };
+  // The block of a list of count entries, grown to hold one more if need be,
+  // and the entries it has room for; Items nullptr, the block untouched, when
+  // memory runs out or Count cannot grow.
+  static Grown GrowForAdd(int32_t* items, int32_t count);
 };
