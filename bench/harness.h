@@ -5,12 +5,16 @@
 //
 //   FW_BENCH_CASE("pen colour change", 1.10) {
 //     TPen pen(PS_SOLID, 0, 1);
-//     COLORREF c = 0;
+//     COLORREF c = 0, d = 0;
 //     HPEN raw = nullptr;
 //     fwbench::Compare("", [&] { pen.SetColor(++c & 0xFFFFFF); return pen.Handle; },
-//                      [&] { DeleteObject(raw); return raw = CreatePen(PS_SOLID, 0, ++c); });
+//                      [&] { DeleteObject(raw); return raw = CreatePen(PS_SOLID, 0, ++d); });
 //     DeleteObject(raw);
 //   }
+//
+// Give each side its own state (counter, window, object): the sides take
+// turns sample by sample, and a side that found what the other left behind
+// could skip work, as a setter rightly does for an unchanged value.
 //
 // The whole API:
 //   FW_BENCH_CASE(name, target), FW_BENCH_CASE_TAGGED(name, target, "[tag]")
@@ -35,8 +39,8 @@
 // rather than one whole side. The ratio is the median of the per-pair ratios;
 // its interval comes from order statistics: for n pairs, the j-th smallest and
 // j-th largest pair ratio, with j the largest rank whose binomial(n, 1/2) tail
-// is at most 2.5% (distribution-free, 95% or more; below 6 pairs, the smallest
-// and largest, which covers less). Sampling stops once the interval lies
+// is at most 2.5% (distribution-free, 95% or more). Sampling stops once the
+// interval lies
 // within 3% of the median, or when the row's time budget (8 s, or
 // FORMWORK_BENCH_SECONDS) is spent, and never before 10 pairs. The framework
 // and raw columns are the medians of each side's time per operation.
