@@ -75,40 +75,40 @@ FW_BENCH_CASE("bitmap SaveToFile 1024x1024", 1.5) {
   const std::string path = TempFile("save.bmp");
   const std::string dir = path.substr(0, path.find_last_of('\\'));
 
-  BENCHMARK("framework") { bitmap.SaveToFile(path); };
-
-  BENCHMARK("raw") {
-    const int stride = (n * 3 + 3) & ~3;
-    std::vector<BYTE> file(54 + static_cast<size_t>(stride) * n);
-    BITMAPFILEHEADER* fh = reinterpret_cast<BITMAPFILEHEADER*>(file.data());
-    BITMAPINFOHEADER* ih = reinterpret_cast<BITMAPINFOHEADER*>(file.data() + 14);
-    fh->bfType = 0x4D42;
-    fh->bfSize = static_cast<DWORD>(file.size());
-    fh->bfOffBits = 54;
-    ih->biSize = 40;
-    ih->biWidth = n;
-    ih->biHeight = n;
-    ih->biPlanes = 1;
-    ih->biBitCount = 24;
-    ih->biSizeImage = static_cast<DWORD>(stride * n);
-    BITMAPINFO info = {};
-    info.bmiHeader = *ih;
-    info.bmiHeader.biSizeImage = 0;
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, source, 0, n, file.data() + 54, &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    // A save that cannot destroy the old file: a temporary file beside it,
-    // flushed, then moved over it.
-    char temp[MAX_PATH];
-    GetTempFileNameA(dir.c_str(), "fw", 0, temp);
-    HANDLE f =
-        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(f, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
-    FlushFileBuffers(f);
-    CloseHandle(f);
-    MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  };
+  fwbench::Compare(
+      "", [&] { bitmap.SaveToFile(path); },
+      [&] {
+        const int stride = (n * 3 + 3) & ~3;
+        std::vector<BYTE> file(54 + static_cast<size_t>(stride) * n);
+        BITMAPFILEHEADER* fh = reinterpret_cast<BITMAPFILEHEADER*>(file.data());
+        BITMAPINFOHEADER* ih = reinterpret_cast<BITMAPINFOHEADER*>(file.data() + 14);
+        fh->bfType = 0x4D42;
+        fh->bfSize = static_cast<DWORD>(file.size());
+        fh->bfOffBits = 54;
+        ih->biSize = 40;
+        ih->biWidth = n;
+        ih->biHeight = n;
+        ih->biPlanes = 1;
+        ih->biBitCount = 24;
+        ih->biSizeImage = static_cast<DWORD>(stride * n);
+        BITMAPINFO info = {};
+        info.bmiHeader = *ih;
+        info.bmiHeader.biSizeImage = 0;
+        HDC screen = GetDC(nullptr);
+        GetDIBits(screen, source, 0, n, file.data() + 54, &info, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+        // A save that cannot destroy the old file: a temporary file beside it,
+        // flushed, then moved over it.
+        char temp[MAX_PATH];
+        GetTempFileNameA(dir.c_str(), "fw", 0, temp);
+        HANDLE f = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(f, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+        FlushFileBuffers(f);
+        CloseHandle(f);
+        MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+      });
   bitmap.SetHandle(nullptr);
   DeleteObject(source);
   DeleteFileA(path.c_str());
@@ -120,20 +120,6 @@ FW_BENCH_CASE("bitmap transparent Draw 64x64", 1.5) {
   TBitmap bitmap;
   HBITMAP source = Pattern(n, n);
   bitmap.AssignHandle(source);
-
-  BENCHMARK("framework N=10000") {
-    for (int i = 0; i < draws; ++i) bitmap.Draw(target.Dc, i & 63, 7);
-  };
-  // The framework's draws leave the image as it came (the raw side below
-  // blackens its own copy's transparent pixels, as hand-written code does).
-  {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap.Handle);
-    const bool untouched = GetPixel(dc, 0, 0) == RGB(255, 0, 255);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    std::printf("bitmap transparent Draw: image %s\n", untouched ? "untouched" : "CHANGED");
-  }
 
   // The raw side gets its mask made once, as a program drawing by hand would.
   HBITMAP mask = CreateBitmap(n, n, 1, 1, nullptr);
@@ -150,18 +136,33 @@ FW_BENCH_CASE("bitmap transparent Draw 64x64", 1.5) {
     DeleteDC(image);
     DeleteDC(masks);
   }
-  BENCHMARK("raw N=10000") {
-    for (int i = 0; i < draws; ++i) {
-      HDC mem = CreateCompatibleDC(target.Dc);
-      HGDIOBJ old = SelectObject(mem, mask);
-      BitBlt(target.Dc, i & 63, 7, n, n, mem, 0, 0, SRCAND);
-      SelectObject(mem, source);
-      BitBlt(target.Dc, i & 63, 7, n, n, mem, 0, 0, SRCPAINT);
-      SelectObject(mem, old);
-      DeleteDC(mem);
-    }
-  };
+  fwbench::Compare(
+      " N=10000",
+      [&] {
+        for (int i = 0; i < draws; ++i) bitmap.Draw(target.Dc, i & 63, 7);
+      },
+      [&] {
+        for (int i = 0; i < draws; ++i) {
+          HDC mem = CreateCompatibleDC(target.Dc);
+          HGDIOBJ old = SelectObject(mem, mask);
+          BitBlt(target.Dc, i & 63, 7, n, n, mem, 0, 0, SRCAND);
+          SelectObject(mem, source);
+          BitBlt(target.Dc, i & 63, 7, n, n, mem, 0, 0, SRCPAINT);
+          SelectObject(mem, old);
+          DeleteDC(mem);
+        }
+      });
   DeleteObject(mask);
+  // The framework's draws leave the image as it came (the raw side below
+  // blackens its own copy's transparent pixels, as hand-written code does).
+  {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap.Handle);
+    const bool untouched = GetPixel(dc, 0, 0) == RGB(255, 0, 255);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    std::printf("bitmap transparent Draw: image %s\n", untouched ? "untouched" : "CHANGED");
+  }
   DeleteObject(source);
 }
 
@@ -197,30 +198,30 @@ FW_BENCH_CASE("canvas operations", 1.1) {
   TBrush brush;
   const std::string text = "Formwork";
 
-  // Three rounds, sides alternating: the best median of each side counts.
-  for (int round = 0; round < 3; ++round) {
-    BENCHMARK("framework Line") { canvas.Line(5, 5, 150, 60); };
-    BENCHMARK("raw Line") {
-      RawCall(w, font.Handle, brush.Handle, pen.Handle, [](HDC dc) {
-        MoveToEx(dc, 5, 5, nullptr);
-        LineTo(dc, 150, 60);
+  fwbench::Compare(
+      " Line", [&] { canvas.Line(5, 5, 150, 60); },
+      [&] {
+        RawCall(w, font.Handle, brush.Handle, pen.Handle, [](HDC dc) {
+          MoveToEx(dc, 5, 5, nullptr);
+          LineTo(dc, 150, 60);
+        });
       });
-    };
-    BENCHMARK("framework Rectangle") { canvas.Rectangle(10, 10, 90, 60); };
-    BENCHMARK("raw Rectangle") {
-      RawCall(w, font.Handle, brush.Handle, pen.Handle,
-              [](HDC dc) { Rectangle(dc, 10, 10, 90, 60); });
-    };
-    BENCHMARK("framework TextOut") { canvas.TextOut(10, 10, text, CLR_INVALID); };
-    BENCHMARK("raw TextOut") {
-      RawCall(w, font.Handle, brush.Handle, pen.Handle, [&](HDC dc) {
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, font.Color);
-        TextOutA(dc, 10, 10, text.data(), static_cast<int>(text.size()));
-        SetBkMode(dc, OPAQUE);
+  fwbench::Compare(
+      " Rectangle", [&] { canvas.Rectangle(10, 10, 90, 60); },
+      [&] {
+        RawCall(w, font.Handle, brush.Handle, pen.Handle,
+                [](HDC dc) { Rectangle(dc, 10, 10, 90, 60); });
       });
-    };
-  }
+  fwbench::Compare(
+      " TextOut", [&] { canvas.TextOut(10, 10, text, CLR_INVALID); },
+      [&] {
+        RawCall(w, font.Handle, brush.Handle, pen.Handle, [&](HDC dc) {
+          SetBkMode(dc, TRANSPARENT);
+          SetTextColor(dc, font.Color);
+          TextOutA(dc, 10, 10, text.data(), static_cast<int>(text.size()));
+          SetBkMode(dc, OPAQUE);
+        });
+      });
 }
 
 FW_BENCH_CASE("image list 1000 images", 1.1) {
@@ -231,32 +232,37 @@ FW_BENCH_CASE("image list 1000 images", 1.1) {
   image.SetHandle(tile);
   mask.SetHandle(tileMask);
 
-  BENCHMARK_ADVANCED("framework Add")(Catch::Benchmark::Chronometer meter) {
-    std::vector<std::unique_ptr<TImageList>> lists;
-    for (int r = 0; r < meter.runs(); ++r) lists.push_back(std::make_unique<TImageList>());
-    meter.measure([&](int r) {
-      for (int i = 0; i < n; ++i) lists[r]->Add(image, mask);
-    });
-  };
-  BENCHMARK_ADVANCED("raw Add")(Catch::Benchmark::Chronometer meter) {
-    std::vector<HIMAGELIST> lists;
-    for (int r = 0; r < meter.runs(); ++r)
-      lists.push_back(ImageList_Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 4));
-    meter.measure([&](int r) {
-      for (int i = 0; i < n; ++i) ImageList_Add(lists[r], tile, tileMask);
-    });
-    for (HIMAGELIST l : lists) ImageList_Destroy(l);
-  };
+  fwbench::Compare(
+      " Add",
+      [&](fwbench::Meter& meter) {
+        std::vector<std::unique_ptr<TImageList>> lists;
+        for (int r = 0; r < meter.runs(); ++r) lists.push_back(std::make_unique<TImageList>());
+        meter.measure([&](int r) {
+          for (int i = 0; i < n; ++i) lists[r]->Add(image, mask);
+        });
+      },
+      [&](fwbench::Meter& meter) {
+        std::vector<HIMAGELIST> lists;
+        for (int r = 0; r < meter.runs(); ++r)
+          lists.push_back(ImageList_Create(16, 16, ILC_COLORDDB | ILC_MASK, 4, 4));
+        meter.measure([&](int r) {
+          for (int i = 0; i < n; ++i) ImageList_Add(lists[r], tile, tileMask);
+        });
+        for (HIMAGELIST l : lists) ImageList_Destroy(l);
+      });
 
   TImageList list;
   for (int i = 0; i < n; ++i) list.Add(image, mask);
   Target target(64, 64);
-  BENCHMARK("framework Draw") {
-    for (int i = 0; i < n; ++i) list.Draw(i, target.Dc, i & 31, 3);
-  };
-  BENCHMARK("raw Draw") {
-    for (int i = 0; i < n; ++i) ImageList_Draw(list.Handle, i, target.Dc, i & 31, 3, ILD_NORMAL);
-  };
+  fwbench::Compare(
+      " Draw",
+      [&] {
+        for (int i = 0; i < n; ++i) list.Draw(i, target.Dc, i & 31, 3);
+      },
+      [&] {
+        for (int i = 0; i < n; ++i)
+          ImageList_Draw(list.Handle, i, target.Dc, i & 31, 3, ILD_NORMAL);
+      });
   image.SetHandle(nullptr);
   mask.SetHandle(nullptr);
   DeleteObject(tile);

@@ -26,29 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Median time of each contestant over a few runs, taken in turn so that a
-// slow phase of the machine hits all of them alike. For work too long for
-// Catch's 30 samples.
-template <typename... F>
-std::vector<double> InterleavedMedians(int runs, F... contestants) {
-  std::vector<std::vector<double>> times(sizeof...(F));
-  for (int r = 0; r < runs; ++r) {
-    size_t k = 0;
-    auto one = [&](auto& f) {
-      auto t0 = Clock::now();
-      f();
-      times[k++].push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
-    };
-    (one(contestants), ...);
-  }
-  std::vector<double> medians;
-  for (auto& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
-  }
-  return medians;
-}
-
 std::string BenchDir() {
 #ifdef FORMWORK_BENCH_DIR
   return FORMWORK_BENCH_DIR;
@@ -221,93 +198,98 @@ FW_BENCH_CASE_TAGGED("Sort 1M items", 1.2, "[collections]") {
   fwbench::Record("IntegerList Sort 1M vs std::sort", t[0], t[1], 1.2);
 }
 
-FW_BENCH_CASE_TAGGED("IntegerList Add", 2.0, "[collections]") {
+FW_BENCH_CASE_TAGGED("IntegerList Add", 1.3, "[collections]") {
   for (int n : {100000, 1000000}) {
-    std::string label = " N=" + std::to_string(n);
-    BENCHMARK("framework" + label) {
-      TIntegerList list;
-      for (int i = 1; i <= n; ++i) list.Add(i);
-      return list.Count;
-    };
-    BENCHMARK("raw" + label) {
-      std::vector<int32_t> v;
-      for (int i = 1; i <= n; ++i) v.push_back(i);
-      return v.size();
-    };
+    fwbench::Compare(
+        " N=" + std::to_string(n),
+        [n] {
+          TIntegerList list;
+          for (int i = 1; i <= n; ++i) list.Add(i);
+          return list.Count;
+        },
+        [n] {
+          std::vector<int32_t> v;
+          for (int i = 1; i <= n; ++i) v.push_back(i);
+          return v.size();
+        });
   }
 }
 
 FW_BENCH_CASE_TAGGED("StringList Add", 2.0, "[collections]") {
   for (int n : {100000, 1000000}) {
     std::vector<std::string> lines = NumberedLines(n);
-    std::string label = " N=" + std::to_string(n);
-    BENCHMARK("framework" + label) {
-      TStringList list;
-      for (const std::string& s : lines) list.Add(s);
-      return list.Count;
-    };
-    BENCHMARK("raw" + label) {
-      std::vector<std::string> v;
-      for (const std::string& s : lines) v.push_back(s);
-      return v.size();
-    };
+    fwbench::Compare(
+        " N=" + std::to_string(n),
+        [&] {
+          TStringList list;
+          for (const std::string& s : lines) list.Add(s);
+          return list.Count;
+        },
+        [&] {
+          std::vector<std::string> v;
+          for (const std::string& s : lines) v.push_back(s);
+          return v.size();
+        });
   }
 }
 
-// Linear means ten times the values cost ten times as long: framework
-// figure N=1M against ten times N=100K.
+// Linear means ten times the values cost ten times as long: the framework at
+// N=1M against ten times its time at N=100K.
 FW_BENCH_CASE_TAGGED("Add growth", 1.5, "[collections]") {
   auto lines = NumberedLines(1000000);
   auto integers = [](int n) {
     return [n] {
       TIntegerList list;
       for (int i = 1; i <= n; ++i) list.Add(i);
+      return list.Count;
     };
   };
   auto strings = [&lines](int n) {
     return [&lines, n] {
       TStringList list;
       for (int i = 0; i < n; ++i) list.Add(lines[i]);
+      return list.Count;
     };
   };
-  auto t =
-      InterleavedMedians(5, integers(100000), integers(1000000), strings(100000), strings(1000000));
-  fwbench::Record("IntegerList Add 1M vs 10 x 100K", t[1], 10 * t[0], 1.5);
-  fwbench::Record("StringList Add 1M vs 10 x 100K", t[3], 10 * t[2], 1.5);
+  fwbench::CompareRow("IntegerList Add 1M vs 10 x 100K", 1.5, integers(1000000), integers(100000),
+                      10);
+  fwbench::CompareRow("StringList Add 1M vs 10 x 100K", 1.5, strings(1000000), strings(100000), 10);
 }
 
-FW_BENCH_CASE_TAGGED("StringList Text 1M lines", 1.5, "[collections]") {
+FW_BENCH_CASE_TAGGED("StringList Text getter 1M lines", 1.5, "[collections]") {
   std::vector<std::string> lines = NumberedLines(1000000);
   TStringList list;
   for (const std::string& s : lines) list.Add(s);
-  const std::string text = list.GetText();
-  size_t sink = 0;
-  auto get = InterleavedMedians(
-      5, [&] { sink += list.GetText().size(); },
+  fwbench::Compare(
+      "", [&] { return list.GetText().size(); },
       [&] {
-        std::string joined;
+        std::string text;
         for (const std::string& s : lines) {
-          joined.append(s);
-          joined.push_back('\n');
+          text.append(s);
+          text.push_back('\n');
         }
-        sink += joined.size();
-      },
-      // The limit: the joined bytes made into a string by one copy.
-      [&] {
-        std::string copy(text);
-        sink += copy.size();
+        return text.size();
       });
-  fwbench::Record("Text getter vs std::string append", get[0], get[1], 1.5);
-  fwbench::Record("Text getter vs one memcpy limit", get[0], get[2], 1.5);
-
-  std::vector<const char*> starts;
-  starts.reserve(lines.size() + 1);
-  auto set = InterleavedMedians(
-      5,
+  // The limit: the joined bytes made into a string by one copy.
+  const std::string joined = list.GetText();
+  fwbench::CompareRow(
+      "Text getter vs one memcpy limit", 1.5, [&] { return list.GetText().size(); },
       [&] {
-        TStringList fresh;
-        fresh.SetText(text);
-        sink += fresh.Count;
+        std::string copy(joined);
+        return copy.size();
+      });
+}
+
+FW_BENCH_CASE_TAGGED("StringList Text setter 1M lines", 1.5, "[collections]") {
+  TStringList source;
+  for (const std::string& s : NumberedLines(1000000)) source.Add(s);
+  const std::string text = source.GetText();
+  fwbench::Compare(
+      "",
+      [&] {
+        TStringList list;
+        list.SetText(text);
+        return list.Count;
       },
       [&] {
         std::vector<std::string> v;
@@ -318,9 +300,18 @@ FW_BENCH_CASE_TAGGED("StringList Text 1M lines", 1.5, "[collections]") {
           p = lf + 1;
         }
         v.emplace_back(p, end - p);
-        sink += v.size();
+        return v.size();
+      });
+  // The limit: finding the lines, no copy of them.
+  std::vector<const char*> starts;
+  starts.reserve(1000001);
+  fwbench::CompareRow(
+      "Text setter vs memchr split limit", 1.5,
+      [&] {
+        TStringList list;
+        list.SetText(text);
+        return list.Count;
       },
-      // The limit: finding the lines, no copy of them.
       [&] {
         starts.clear();
         const char* p = text.data();
@@ -330,11 +321,8 @@ FW_BENCH_CASE_TAGGED("StringList Text 1M lines", 1.5, "[collections]") {
           p = lf + 1;
         }
         starts.push_back(p);
-        sink += starts.size();
+        return starts.size();
       });
-  fwbench::Record("Text setter vs vector<string> split", set[0], set[1], 1.5);
-  fwbench::Record("Text setter vs memchr split limit", set[0], set[2], 1.5);
-  if (sink == 1) std::puts("");
 }
 
 FW_BENCH_CASE_TAGGED("Text growth", 1.5, "[collections]") {
@@ -345,25 +333,25 @@ FW_BENCH_CASE_TAGGED("Text growth", 1.5, "[collections]") {
     large.Add(lines[i]);
   }
   std::string small_text = small.GetText(), large_text = large.GetText();
+  auto get = [](TStringList& list) { return [&list] { return list.GetText().size(); }; };
   auto set = [](const std::string& text) {
     return [&text] {
       TStringList list;
       list.SetText(text);
+      return list.Count;
     };
   };
-  auto t = InterleavedMedians(
-      5, [&] { small.GetText(); }, [&] { large.GetText(); }, set(small_text), set(large_text));
-  fwbench::Record("Text getter 1M vs 10 x 100K lines", t[1], 10 * t[0], 1.5);
-  fwbench::Record("Text setter 1M vs 10 x 100K lines", t[3], 10 * t[2], 1.5);
+  fwbench::CompareRow("Text getter 1M vs 10 x 100K lines", 1.5, get(large), get(small), 10);
+  fwbench::CompareRow("Text setter 1M vs 10 x 100K lines", 1.5, set(large_text), set(small_text),
+                      10);
 }
 
 FW_BENCH_CASE_TAGGED("StringList files 100 MB", 0, "[collections]") {
   const std::string& path = BigFile();
-  size_t lines_read = 0;
   auto framework = [&] {
     TStringList list;
     list.LoadFromFile(path);
-    lines_read = list.Count;
+    return list.Count;
   };
   auto getline = [&] {
     std::ifstream in(path, std::ios::binary);
@@ -373,7 +361,7 @@ FW_BENCH_CASE_TAGGED("StringList files 100 MB", 0, "[collections]") {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       v.push_back(line);
     }
-    lines_read = v.size();
+    return v.size();
   };
   // The limit: no per-line allocation, only finding the lines.
   auto limit = [&] {
@@ -385,11 +373,10 @@ FW_BENCH_CASE_TAGGED("StringList files 100 MB", 0, "[collections]") {
       ++n;
       p = lf + 1;
     }
-    lines_read = n;
+    return n;
   };
-  auto load = InterleavedMedians(5, framework, getline, limit);
-  fwbench::Record("LoadFromFile 100 MB vs ifstream+getline", load[0], load[1], 1.0);
-  fwbench::Record("LoadFromFile 100 MB vs read+memchr limit", load[0], load[2], 1.5);
+  fwbench::CompareRow("LoadFromFile 100 MB vs ifstream+getline", 1.0, framework, getline);
+  fwbench::CompareRow("LoadFromFile 100 MB vs read+memchr limit", 1.5, framework, limit);
 
   {
     const std::string& short_lines = ShortLinesFile();
@@ -406,15 +393,16 @@ FW_BENCH_CASE_TAGGED("StringList files 100 MB", 0, "[collections]") {
   std::string bytes;
   for (int32_t i = 0; i < list.Count; ++i) bytes.append(list.Items[i]).append("\r\n");
   std::string out = BenchDir() + "/collections-save.txt";
-  auto save = InterleavedMedians(
-      5, [&] { list.SaveToFile(out); }, [&] { WriteFlushedAndMove(out, bytes); },
+  fwbench::CompareRow(
+      "SaveToFile 100 MB vs one flushed write and move", 1.2, [&] { return list.SaveToFile(out); },
+      [&] { WriteFlushedAndMove(out, bytes); });
+  // Unflushed and over the old file, as the list once saved: for reference.
+  fwbench::CompareRow(
+      "SaveToFile 100 MB vs one fwrite in place", 0, [&] { return list.SaveToFile(out); },
       [&] {
         std::FILE* f = std::fopen(out.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
       });
-  fwbench::Record("SaveToFile 100 MB vs one flushed write and move", save[0], save[1], 1.2);
-  // Unflushed and over the old file, as the list once saved: for reference.
-  fwbench::Record("SaveToFile 100 MB vs one fwrite in place", save[0], save[2], 0);
   std::remove(out.c_str());
 }

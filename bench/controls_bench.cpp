@@ -46,48 +46,49 @@ std::unique_ptr<TControl> Child(TControl* parent) {
 
 }  // namespace
 
-// Both sides work on the same child window (no native X window behind it
-// under Wine), so the ratio shows only what the record adds to the call; two
-// rounds with the sides alternating, the best median of each side counts.
+// Each side has its own child window of the same top-level window (neither
+// has a native X window behind it under Wine), so the ratio shows only what
+// the record adds to the call. One shared window would let a side's first
+// change of a sample find the value the other side left, which SetStyle
+// rightly skips.
 FW_BENCH_CASE("control Text setter", 1.10) {
   auto top = TopLevel(300, 300);
   auto c = Child(top.get());
-  HWND raw = c->Handle;
+  auto other = Child(top.get());
+  HWND raw = other->Handle;
   const std::string texts[2] = {"first caption", "second caption"};
-  int i = 0;
-  for (int round = 0; round < 2; ++round) {
-    BENCHMARK("framework") { c->SetText(texts[++i & 1]); };
-    BENCHMARK("raw") { SetWindowTextA(raw, texts[++i & 1].c_str()); };
-  }
+  int i = 0, j = 0;
+  fwbench::Compare(
+      "", [&] { c->SetText(texts[++i & 1]); },
+      [&] { SetWindowTextA(raw, texts[++j & 1].c_str()); });
 }
 
 FW_BENCH_CASE("control Left setter", 1.10) {
   auto top = TopLevel(300, 300);
   auto c = Child(top.get());
-  HWND raw = c->Handle;
-  int i = 0;
-  for (int round = 0; round < 2; ++round) {
-    BENCHMARK("framework") { c->SetLeft(++i & 1); };
-    BENCHMARK("raw") { MoveWindow(raw, ++i & 1, 0, 100, 100, TRUE); };
-  }
+  auto other = Child(top.get());
+  HWND raw = other->Handle;
+  int i = 0, j = 0;
+  fwbench::Compare(
+      "", [&] { c->SetLeft(++i & 1); }, [&] { MoveWindow(raw, ++j & 1, 0, 100, 100, TRUE); });
 }
 
 FW_BENCH_CASE("control Style setter", 1.10) {
   auto top = TopLevel(300, 300);
   auto c = Child(top.get());
-  HWND raw = c->Handle;
+  auto other = Child(top.get());
+  HWND raw = other->Handle;
   const DWORD styles[2] = {WS_CHILD | WS_VISIBLE, WS_CHILD | WS_VISIBLE | WS_BORDER};
-  int i = 0;
-  for (int round = 0; round < 2; ++round) {
-    BENCHMARK("framework") { c->SetStyle(styles[++i & 1]); };
-    BENCHMARK("raw") {
-      SetWindowLongA(raw, GWL_STYLE, static_cast<LONG>(styles[++i & 1]));
-      SetWindowPos(raw, nullptr, 0, 0, 0, 0,
-                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
-                       SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
-      RedrawWindow(raw, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    };
-  }
+  int i = 0, j = 0;
+  fwbench::Compare(
+      "", [&] { c->SetStyle(styles[++i & 1]); },
+      [&] {
+        SetWindowLongA(raw, GWL_STYLE, static_cast<LONG>(styles[++j & 1]));
+        SetWindowPos(raw, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED |
+                         SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+        RedrawWindow(raw, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+      });
 }
 
 // Realign against the MoveWindow calls alone, over the same children and
@@ -104,21 +105,22 @@ FW_BENCH_CASE("Realign of aligned children", 0) {
       children.push_back(std::move(c));
     }
     int h = 20;
-    std::string label = " N=" + std::to_string(n);
-    BENCHMARK("framework" + label) {
-      h = h == 20 ? 21 : 20;
-      for (auto& c : children) c->Height = h;
-      parent->Realign();
-    };
-    BENCHMARK("raw" + label) {
-      h = h == 20 ? 21 : 20;
-      int top = 0;
-      for (auto& c : children) {
-        c->Height = h;
-        MoveWindow(c->Handle, 0, top, 400, h, TRUE);
-        top += h;
-      }
-    };
+    fwbench::Compare(
+        " N=" + std::to_string(n),
+        [&] {
+          h = h == 20 ? 21 : 20;
+          for (auto& c : children) c->Height = h;
+          parent->Realign();
+        },
+        [&] {
+          h = h == 20 ? 21 : 20;
+          int top = 0;
+          for (auto& c : children) {
+            c->Height = h;
+            MoveWindow(c->Handle, 0, top, 400, h, TRUE);
+            top += h;
+          }
+        });
   }
 }
 

@@ -70,14 +70,15 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   // The same window in every respect but its procedure: a form's tooltip
   // watches its mouse messages, so the raw window gets one too.
   HWND tip = AddTooltip(raw);
-  for (int round = 0; round < 3; ++round) {
-    BENCHMARK("framework") {
-      for (int i = 0; i < kSends; ++i) SendMessageA(form.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
-    };
-    BENCHMARK("raw") {
-      for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
-    };
-  }
+  fwbench::Compare(
+      "",
+      [&] {
+        for (int i = 0; i < kSends; ++i)
+          SendMessageA(form.Handle, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+      },
+      [&] {
+        for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
+      });
   DestroyWindow(tip);
   DestroyWindow(raw);
 }
@@ -200,30 +201,32 @@ FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
 FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HICON icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_WINLOGO));
-  BENCHMARK("framework") {
-    TForm form;
-    form.SetParent(nullptr);
-    form.SetVisible(TRUE);
-    return form.Handle;
-  };
-  // The same window by hand: a menu bar, a popup menu, a background brush, the
-  // big icon and a tooltip registered for the window.
-  BENCHMARK("raw") {
-    HMENU bar = CreateMenu();
-    HMENU popup = CreatePopupMenu();
-    HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    HWND w = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
-                             nullptr, nullptr, instance, nullptr);
-    SetMenu(w, bar);
-    SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    AddTooltip(w);
-    ShowWindow(w, SW_SHOW);
-    UpdateWindow(w);
-    DestroyWindow(w);
-    DestroyMenu(popup);
-    DeleteObject(brush);
-    return w;
-  };
+  fwbench::Compare(
+      "",
+      [&] {
+        TForm form;
+        form.SetParent(nullptr);
+        form.SetVisible(TRUE);
+        return form.Handle;
+      },
+      // The same window by hand: a menu bar, a popup menu, a background brush,
+      // the big icon and a tooltip registered for the window.
+      [&] {
+        HMENU bar = CreateMenu();
+        HMENU popup = CreatePopupMenu();
+        HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        HWND w = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
+                                 nullptr, nullptr, instance, nullptr);
+        SetMenu(w, bar);
+        SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        AddTooltip(w);
+        ShowWindow(w, SW_SHOW);
+        UpdateWindow(w);
+        DestroyWindow(w);
+        DestroyMenu(popup);
+        DeleteObject(brush);
+        return w;
+      });
 }
 
 namespace {

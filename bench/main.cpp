@@ -1,10 +1,13 @@
-// The benchmark runner's main and the listener that pairs framework and raw
-// medians into rows: a readable table on stdout, and CSV rows appended to the
-// file named by FORMWORK_BENCH_CSV when it is set.
+// The benchmark runner's main and the sampling engine: each row is printed as
+// a readable table line on stdout, and appended as a CSV row to the file named
+// by FORMWORK_BENCH_CSV when it is set. How a row is measured is described at
+// the top of harness.h.
 #define CATCH_CONFIG_RUNNER
 #include "harness.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -16,9 +19,29 @@
 namespace fwbench {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// A sample lasts about this long: long against the clock's resolution, short
+// against the machine's busy spells.
+constexpr double kSampleNs = 1e6;
+constexpr double kHalfWidth = 0.03;
+// Fewer pairs leave an interval of two outer pairs, too wide to judge by.
+constexpr int kMinPairs = 10;
+constexpr int kMaxPairs = 20000;
+
 std::map<std::string, double>& Targets() {
   static std::map<std::string, double> targets;
   return targets;
+}
+
+std::string& CurrentCase() {
+  static std::string name;
+  return name;
+}
+
+double CaseTarget() {
+  auto it = Targets().find(CurrentCase());
+  return it == Targets().end() ? 0 : it->second;
 }
 
 struct Row {
@@ -26,6 +49,10 @@ struct Row {
   double framework_ns = -1;
   double raw_ns = -1;
   double target = 0;
+  // The interval, for rows measured in pairs.
+  double low = -1, high = -1, ratio = -1;
+  int pairs = 0;
+  bool unpaired = false;  // timed by Catch, each side in its own block
 };
 
 std::vector<Row>& Rows() {
@@ -40,16 +67,28 @@ Row& RowNamed(const std::string& name, double target) {
   return Rows().back();
 }
 
+double PointRatio(const Row& r) {
+  if (r.ratio >= 0) return r.ratio;
+  return r.framework_ns >= 0 && r.raw_ns > 0 ? r.framework_ns / r.raw_ns : -1;
+}
+
+const char* Verdict(const Row& r) {
+  if (r.target <= 0 || r.unpaired || PointRatio(r) < 0) return nullptr;
+  double low = r.low >= 0 ? r.low : PointRatio(r), high = r.high >= 0 ? r.high : PointRatio(r);
+  if (high <= r.target) return "<=";
+  if (low > r.target) return "MISSES";
+  return "unsure";
+}
+
 void PrintRow(const Row& r) {
-  char ratio[32] = "";
-  char verdict[32] = "";
-  if (r.framework_ns >= 0 && r.raw_ns > 0) {
-    double q = r.framework_ns / r.raw_ns;
-    snprintf(ratio, sizeof ratio, "%.3f", q);
-    if (r.target > 0)
-      snprintf(verdict, sizeof verdict, "%s %.2f", q <= r.target ? "<=" : "MISSES", r.target);
-  }
-  printf("%-58s %14.1f %14.1f %8s  %s\n", r.name.c_str(), r.framework_ns, r.raw_ns, ratio, verdict);
+  char ratio[32] = "", interval[48] = "", verdict[48] = "";
+  double q = PointRatio(r);
+  if (q >= 0) snprintf(ratio, sizeof ratio, "%.3f", q);
+  if (r.low >= 0) snprintf(interval, sizeof interval, "[%.3f, %.3f] n=%d", r.low, r.high, r.pairs);
+  if (r.unpaired) snprintf(interval, sizeof interval, "unpaired");
+  if (const char* v = Verdict(r)) snprintf(verdict, sizeof verdict, "%s %.2f", v, r.target);
+  printf("%-58s %14.1f %14.1f %8s %-24s %s\n", r.name.c_str(), r.framework_ns, r.raw_ns, ratio,
+         interval, verdict);
   fflush(stdout);
 }
 
@@ -65,7 +104,12 @@ void WriteCsv(const Row& r) {
   fputc(',', f);
   if (r.raw_ns >= 0) fprintf(f, "%.1f", r.raw_ns);
   fputc(',', f);
-  if (r.framework_ns >= 0 && r.raw_ns > 0) fprintf(f, "%.4f", r.framework_ns / r.raw_ns);
+  if (PointRatio(r) >= 0) fprintf(f, "%.4f", PointRatio(r));
+  fputc(',', f);
+  if (r.low >= 0)
+    fprintf(f, "%.4f,%.4f", r.low, r.high);
+  else
+    fputc(',', f);
   fputc(',', f);
   if (r.target > 0) fprintf(f, "%.2f", r.target);
   fputc('\n', f);
@@ -79,15 +123,128 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The 0-based rank of the lower end of the median's distribution-free 95%
+// interval over n sorted values (the upper end is n - 1 - rank): the largest
+// j with P(Binomial(n, 1/2) <= j) <= 2.5%. Below 6 values no rank qualifies,
+// and the interval is the smallest to the largest.
+int LowerRank(int n) {
+  double cumulative = 0;
+  const double log_half_n = n * std::log(0.5);
+  for (int j = 0; j < n / 2; ++j) {
+    cumulative += std::exp(std::lgamma(n + 1.0) - std::lgamma(j + 1.0) - std::lgamma(n - j + 1.0) +
+                           log_half_n);
+    if (cumulative > 0.025) return j > 0 ? j - 1 : 0;
+  }
+  return 0;
+}
+
+struct Interval {
+  double median, low, high;
+};
+
+Interval MedianInterval(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  int n = static_cast<int>(v.size());
+  int j = LowerRank(n);
+  double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  return {median, v[j], v[n - 1 - j]};
+}
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double Budget() {
+  const char* s = getenv("FORMWORK_BENCH_SECONDS");
+  double b = s ? atof(s) : 0;
+  return b > 0 ? b : 8.0;
+}
+
+// Operations per sample that make one sample last about kSampleNs; the runs
+// that find it also warm the side up.
+int Calibrate(const Sampler& side) {
+  int runs = 1;
+  for (;;) {
+    double t = side(runs);
+    if (t >= kSampleNs || runs >= (1 << 24)) return runs;
+    double grow = t > 0 ? kSampleNs * 1.2 / t : 16;
+    runs = static_cast<int>(std::min<double>(runs * std::min(std::max(grow, 2.0), 16.0), 1 << 24));
+  }
+}
+
+uint32_t NextRandom() {
+  static uint32_t state = static_cast<uint32_t>(Clock::now().time_since_epoch().count()) | 1u;
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+}  // namespace
+
+int RegisterTarget(const char* test_case, double target) {
+  Targets()[test_case] = target;
+  return 0;
+}
+
+void Record(const std::string& row, double framework_ns, double raw_ns, double target) {
+  Row& r = RowNamed(row, target);
+  r.framework_ns = framework_ns;
+  r.raw_ns = raw_ns;
+}
+
+void Measure(const std::string& name, bool full_name, double target, const Sampler& framework,
+             const Sampler& raw, double raw_times) {
+  const auto start = Clock::now();
+  const int fw_runs = Calibrate(framework);
+  const int raw_runs = Calibrate(raw);
+  const double budget = Budget();
+  std::vector<double> ratios, fw_ns, raw_ns;
+  Interval ci{-1, -1, -1};
+  for (int checked_at = 0;;) {
+    double f, r;
+    if (NextRandom() & 1) {
+      f = framework(fw_runs) / fw_runs;
+      r = raw(raw_runs) * raw_times / raw_runs;
+    } else {
+      r = raw(raw_runs) * raw_times / raw_runs;
+      f = framework(fw_runs) / fw_runs;
+    }
+    fw_ns.push_back(f);
+    raw_ns.push_back(r);
+    ratios.push_back(r > 0 ? f / r : 0);
+    int n = static_cast<int>(ratios.size());
+    if (n < kMinPairs) continue;
+    // Sorting every pair would cost more than short samples: look again after
+    // each further twentieth.
+    if (n < checked_at + std::max(1, checked_at / 20) && n < kMaxPairs) continue;
+    checked_at = n;
+    ci = MedianInterval(ratios);
+    bool narrow = ci.high - ci.median <= kHalfWidth * ci.median &&
+                  ci.median - ci.low <= kHalfWidth * ci.median;
+    if (narrow || n >= kMaxPairs || Seconds(start) >= budget) break;
+  }
+  Row& row = RowNamed(full_name ? name : CurrentCase() + name, target < 0 ? CaseTarget() : target);
+  row.framework_ns = Median(fw_ns);
+  row.raw_ns = Median(raw_ns);
+  row.ratio = ci.median;
+  row.low = ci.low;
+  row.high = ci.high;
+  row.pairs = static_cast<int>(ratios.size());
+}
+
+namespace {
+
+// Rows of cases still written with Catch's BENCHMARK: each side timed in its
+// own block, so no interval and no verdict; the best median of each side.
 struct PairingListener : Catch::TestEventListenerBase {
   using TestEventListenerBase::TestEventListenerBase;
 
-  std::string test_case;
   size_t first_row = 0;
 
   void testCaseStarting(Catch::TestCaseInfo const& info) override {
     TestEventListenerBase::testCaseStarting(info);
-    test_case = info.name;
+    CurrentCase() = info.name;
     first_row = Rows().size();
   }
 
@@ -99,13 +256,8 @@ struct PairingListener : Catch::TestEventListenerBase {
     std::string label = bench.substr(framework ? 9 : 3);
     std::vector<double> samples;
     for (auto const& s : stats.samples) samples.push_back(s.count());
-    double target = 0;
-    auto it = Targets().find(test_case);
-    if (it != Targets().end()) target = it->second;
-    Row& row = RowNamed(test_case + label, target);
-    // A case may run its pair more than once, alternating the sides, so a
-    // slow spell of the machine does not land on one side only: the best
-    // median of each side counts.
+    Row& row = RowNamed(CurrentCase() + label, CaseTarget());
+    row.unpaired = true;
     double& slot = framework ? row.framework_ns : row.raw_ns;
     double median = Median(samples);
     if (slot < 0 || median < slot) slot = median;
@@ -122,17 +274,6 @@ struct PairingListener : Catch::TestEventListenerBase {
 
 }  // namespace
 
-int RegisterTarget(const char* test_case, double target) {
-  Targets()[test_case] = target;
-  return 0;
-}
-
-void Record(const std::string& row, double framework_ns, double raw_ns, double target) {
-  Row& r = RowNamed(row, target);
-  r.framework_ns = framework_ns;
-  r.raw_ns = raw_ns;
-}
-
 CATCH_REGISTER_LISTENER(PairingListener)
 
 }  // namespace fwbench
@@ -145,7 +286,8 @@ int main(int argc, char* argv[]) {
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   mallopt(M_TOP_PAD, 256 << 20);
 #endif
-  printf("%-58s %14s %14s %8s  %s\n", "case", "framework ns", "raw ns", "ratio", "target");
+  printf("%-58s %14s %14s %8s %-24s %s\n", "case", "framework ns", "raw ns", "ratio",
+         "95% interval, pairs", "target");
   // The table is the report: Catch's own console output goes nowhere.
   Catch::Session session;
   int rc = session.applyCommandLine(argc, argv);

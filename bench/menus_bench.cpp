@@ -64,11 +64,8 @@ FW_BENCH_CASE("menu FindItem over 10000 items", 1.10) {
     }
   }
   const int last = id - 1;  // the last item in depth-first order
-  // Three rounds, sides alternating: the best median of each side counts.
-  for (int round = 0; round < 3; ++round) {
-    BENCHMARK("framework") { return bar.FindItem(last); };
-    BENCHMARK("raw") { return RawFind(bar.Items, bar.Count, last); };
-  }
+  fwbench::Compare(
+      "", [&] { return bar.FindItem(last); }, [&] { return RawFind(bar.Items, bar.Count, last); });
   items.reset();
 }
 
@@ -93,45 +90,35 @@ struct Runs {
   }
 };
 
+// Fills menus entry by entry; in a bar (bar TRUE) each entry has its own
+// drop-down.
+template <typename Menu>
+void CompareFilling(const char* label, const std::vector<std::string>& captions, BOOL bar) {
+  const int n = static_cast<int>(captions.size());
+  fwbench::Compare(
+      label,
+      [&](fwbench::Meter& meter) {
+        Runs<Menu> runs(meter.runs(), n, captions, bar);
+        meter.measure([&](int r) {
+          for (int i = 0; i < n; ++i) runs.menus[r]->Add(&runs.items[r][i]);
+        });
+      },
+      [&](fwbench::Meter& meter) {
+        Runs<Menu> runs(meter.runs(), n, captions, bar);
+        meter.measure([&](int r) {
+          for (int i = 0; i < n; ++i) {
+            MENUITEMINFOA info = bar ? RawInfo(captions[i], 0, CreatePopupMenu())
+                                     : RawInfo(captions[i], UINT(i + 1), 0);
+            InsertMenuItemA(runs.raw[r], UINT(-1), TRUE, &info);
+          }
+        });
+      });
+}
+
 FW_BENCH_CASE("menu add 1000 entries", 1.20) {
-  const int n = 1000;
-  const std::vector<std::string> captions = Captions(n);
-
-  // Three rounds, sides alternating: the best median of each side counts.
-  for (int round = 0; round < 3; ++round) {
-    BENCHMARK_ADVANCED("raw popup")(Catch::Benchmark::Chronometer meter) {
-      Runs<TPopupMenu> runs(meter.runs(), n, captions, FALSE);
-      meter.measure([&](int r) {
-        for (int i = 0; i < n; ++i) {
-          MENUITEMINFOA info = RawInfo(captions[i], UINT(i + 1), 0);
-          InsertMenuItemA(runs.raw[r], UINT(-1), TRUE, &info);
-        }
-      });
-    };
-    BENCHMARK_ADVANCED("framework popup")(Catch::Benchmark::Chronometer meter) {
-      Runs<TPopupMenu> runs(meter.runs(), n, captions, FALSE);
-      meter.measure([&](int r) {
-        for (int i = 0; i < n; ++i) runs.menus[r]->Add(&runs.items[r][i]);
-      });
-    };
-  }
-
-  // A bar gives each entry its own drop-down.
-  BENCHMARK_ADVANCED("raw bar")(Catch::Benchmark::Chronometer meter) {
-    Runs<TMainMenu> runs(meter.runs(), n, captions, TRUE);
-    meter.measure([&](int r) {
-      for (int i = 0; i < n; ++i) {
-        MENUITEMINFOA info = RawInfo(captions[i], 0, CreatePopupMenu());
-        InsertMenuItemA(runs.raw[r], UINT(-1), TRUE, &info);
-      }
-    });
-  };
-  BENCHMARK_ADVANCED("framework bar")(Catch::Benchmark::Chronometer meter) {
-    Runs<TMainMenu> runs(meter.runs(), n, captions, TRUE);
-    meter.measure([&](int r) {
-      for (int i = 0; i < n; ++i) runs.menus[r]->Add(&runs.items[r][i]);
-    });
-  };
+  const std::vector<std::string> captions = Captions(1000);
+  CompareFilling<TPopupMenu>(" popup", captions, FALSE);
+  CompareFilling<TMainMenu>(" bar", captions, TRUE);
 }
 
 namespace {

@@ -32,7 +32,9 @@ TIntegerList::TIntegerList(const TIntegerList& other) {
 }
 
 TIntegerList::TIntegerList(TIntegerList&& other) noexcept
-    : Count(std::exchange(other.Count, 0)), Items(std::exchange(other.Items, nullptr)) {}
+    : Count(std::exchange(other.Count, 0)),
+      Items(std::exchange(other.Items, nullptr)),
+      Room(std::exchange(other.Room, 0)) {}
 
 TIntegerList& TIntegerList::operator=(const TIntegerList& other) {
   if (this != &other) {
@@ -47,15 +49,15 @@ TIntegerList& TIntegerList::operator=(TIntegerList&& other) noexcept {
     Clear();
     Count = std::exchange(other.Count, 0);
     Items = std::exchange(other.Items, nullptr);
+    Room = std::exchange(other.Room, 0);
   }
   return *this;
 }
 
-TIntegerList::~TIntegerList() { std::free(Items); }
-
-void TIntegerList::AddGrowing(int32_t value) {
-  if (value == 0 || Count == INT32_MAX || !Grow(*this)) return;
-  Items[Count++] = value;
+TIntegerList::Grown TIntegerList::GrowForAdd(int32_t* items, int32_t count) {
+  void* block = items;
+  if (count == INT32_MAX || !fwblock::Grow(&block, count, sizeof(int32_t))) return {nullptr, 0};
+  return {static_cast<int32_t*>(block), static_cast<uint32_t>(fwblock::Capacity(count + 1))};
 }
 
 void TIntegerList::Insert(int32_t index, int32_t value) {
@@ -71,6 +73,7 @@ void TIntegerList::Delete(int32_t index) {
   if (index < 0 || index >= Count) return;
   std::memmove(Items + index, Items + index + 1, (Count - index - 1) * sizeof(int32_t));
   Resize(*this, Count - 1);  // a shrink cannot lose values
+  Room = 0;
   --Count;
 }
 
@@ -89,6 +92,7 @@ void TIntegerList::Clear() {
   std::free(Items);
   Items = nullptr;
   Count = 0;
+  Room = 0;
 }
 
 void TIntegerList::Sort() { std::sort(Items, Items + Count); }

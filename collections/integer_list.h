@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 struct TIntegerList {
   int32_t Count = 0;
@@ -16,23 +17,30 @@ struct TIntegerList {
   // A copy that cannot get memory leaves the target as it was.
   TIntegerList& operator=(const TIntegerList& other);
   TIntegerList& operator=(TIntegerList&& other) noexcept;
-  ~TIntegerList();
+  // Inline, with Add, so that a list local to a function never has its address
+  // taken and the compiler keeps its fields in registers while filling it.
+  ~TIntegerList() { std::free(Items); }
 
   int32_t GetCount() const { return Count; }
   void SetCount(int32_t) {}
 
-  // Ignores 0; every other value goes to position Count. The block has room
-  // for one more unless Count is 0 or a power of two from 4 on (see
-  // collections/block.h); that common case stays inline, as a call per value
-  // cost more than the store itself. Clearing the lowest bit leaves more than
-  // 4 for every such Count from 7 on (5 and 6 merely take the call): written
-  // as a power-of-two test, clang made it a bit count, 15 instructions
-  // without a popcount instruction.
+  // Ignores 0; every other value goes to position Count. While the block has
+  // room, Add is a compare, a store and an increment: a call per value cost
+  // more than the store itself. The growing call gets the block, not the
+  // list, and the store indexes with an unsigned count, so a list local to a
+  // function never has its address passed on and a loop of Add keeps Count,
+  // Items and Room in registers, as std::vector does with its pointers.
   void Add(int32_t value) {
-    if (value != 0 && (static_cast<uint32_t>(Count) & static_cast<uint32_t>(Count - 1)) > 4u)
-      Items[Count++] = value;
-    else
-      AddGrowing(value);
+    uint32_t n = static_cast<uint32_t>(Count);
+    if (value == 0) return;
+    if (n >= Room) {
+      Grown grown = GrowForAdd(Items, Count);
+      if (!grown.Items) return;
+      Items = grown.Items;
+      Room = grown.Room;
+    }
+    Items[n] = value;
+    Count = static_cast<int32_t>(n + 1);
   }
   // Only positions that already hold a value: Insert never appends.
   void Insert(int32_t index, int32_t value);
@@ -47,5 +55,17 @@ struct TIntegerList {
   TIntegerList* Self() { return this; }
 
  private:
-  void AddGrowing(int32_t value);
+  // Entries the block has room for, as far as Add knows: never more than it
+  // holds. Whatever replaces or shrinks the block sets it to 0, and the next
+  // Add asks again.
+  uint32_t Room = 0;
+
+  struct Grown {
+    int32_t* Items;
+    uint32_t Room;
+  };
+  // The block of a list of count entries, grown to hold one more if need be,
+  // and the entries it has room for; Items nullptr, the block untouched, when
+  // memory runs out or Count cannot grow.
+  static Grown GrowForAdd(int32_t* items, int32_t count);
 };

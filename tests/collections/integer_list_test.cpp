@@ -201,6 +201,18 @@ TEST(IntegerList, CopiesAreIndependent) {
   EXPECT_EQ(Values(moved), (V{2, 3}));
   EXPECT_EQ(a.Count, 0);
   EXPECT_EQ(a.Items, nullptr);
+
+  // A list moved from after Adds fills again from nothing, whichever way it
+  // was moved.
+  TIntegerList filled = ListOf({7, 8});
+  TIntegerList taken(std::move(filled));
+  filled.Add(5);
+  EXPECT_EQ(Values(filled), (V{5}));
+  TIntegerList other = ListOf({9});
+  taken = std::move(other);
+  other.Add(6);
+  EXPECT_EQ(Values(other), (V{6}));
+  EXPECT_EQ(Values(taken), (V{9}));
 }
 
 TEST(IntegerList, OutOfMemoryLosesNothing) {
