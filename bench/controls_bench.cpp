@@ -163,14 +163,14 @@ FW_BENCH_CASE("button click to OnClick, 1000 clicks", 1.10) {
   HWND raw = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 75,
                              25, raw_parent, reinterpret_cast<HMENU>(1001), nullptr, nullptr);
   SendMessageA(raw, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
-  for (int round = 0; round < 3; ++round) {
-    BENCHMARK("framework") {
-      for (int i = 0; i < kClicks; ++i) SendMessageA(button.Handle, BM_CLICK, 0, 0);
-    };
-    BENCHMARK("raw") {
-      for (int i = 0; i < kClicks; ++i) SendMessageA(raw, BM_CLICK, 0, 0);
-    };
-  }
+  fwbench::Compare(
+      "",
+      [&] {
+        for (int i = 0; i < kClicks; ++i) SendMessageA(button.Handle, BM_CLICK, 0, 0);
+      },
+      [&] {
+        for (int i = 0; i < kClicks; ++i) SendMessageA(raw, BM_CLICK, 0, 0);
+      });
   DestroyWindow(raw_parent);
 }
 
@@ -187,24 +187,25 @@ FW_BENCH_CASE("create 1000 buttons", 1.2) {
   std::vector<HWND> windows;
   buttons.reserve(kButtons);
   windows.reserve(kButtons);
-  for (int round = 0; round < 2; ++round) {
-    BENCHMARK("framework") {
-      for (int i = 0; i < kButtons; ++i)
-        buttons.push_back(std::make_unique<TButton>(form.AsControl(), "OK", i % 200, i % 150));
-      buttons.clear();
-    };
-    BENCHMARK("raw") {
-      for (int i = 0; i < kButtons; ++i) {
-        HWND w = CreateWindowExA(
-            0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i % 200, i % 150, 75, 25,
-            raw_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + i)), instance, nullptr);
-        SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
-        UpdateWindow(w);  // a control is painted as it is made
-        windows.push_back(w);
-      }
-      for (HWND w : windows) DestroyWindow(w);
-      windows.clear();
-    };
-  }
+  fwbench::Compare(
+      "",
+      [&] {
+        for (int i = 0; i < kButtons; ++i)
+          buttons.push_back(std::make_unique<TButton>(form.AsControl(), "OK", i % 200, i % 150));
+        buttons.clear();
+      },
+      [&] {
+        for (int i = 0; i < kButtons; ++i) {
+          HWND w = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i % 200,
+                                   i % 150, 75, 25, raw_parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + i)),
+                                   instance, nullptr);
+          SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
+          UpdateWindow(w);  // a control is painted as it is made
+          windows.push_back(w);
+        }
+        for (HWND w : windows) DestroyWindow(w);
+        windows.clear();
+      });
   DestroyWindow(raw_parent);
 }

@@ -198,16 +198,17 @@ FW_BENCH_CASE("menu shortcut key through the loop, 1000 presses", 1.10) {
   BYTE keys[256] = {};
   keys[VK_CONTROL] = 0x80;
   SetKeyboardState(keys);
-  for (int round = 0; round < 3; ++round) {
-    BENCHMARK("framework") {
-      PressKeys(form.Handle, kPresses, [](MSG& m) { return TranslateShortCut(m); });
-      return g_commands;
-    };
-    BENCHMARK("raw") {
-      PressKeys(raw, kPresses, [&](MSG& m) { return TranslateAcceleratorA(raw, accel, &m) != 0; });
-      return g_commands;
-    };
-  }
+  fwbench::Compare(
+      "",
+      [&] {
+        PressKeys(form.Handle, kPresses, [](MSG& m) { return TranslateShortCut(m); });
+        return g_commands;
+      },
+      [&] {
+        PressKeys(raw, kPresses,
+                  [&](MSG& m) { return TranslateAcceleratorA(raw, accel, &m) != 0; });
+        return g_commands;
+      });
   keys[VK_CONTROL] = 0;
   SetKeyboardState(keys);
   DestroyWindow(raw);

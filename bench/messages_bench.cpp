@@ -44,25 +44,27 @@ FW_BENCH_CASE("message loop, 100 posted characters to a form", 1.10) {
   form.SetParent(nullptr);
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  for (int round = 0; round < 3; ++round) {
-    // "a" takes the same path in both loops.
-    BENCHMARK("framework ascii") {
-      PostAll(form.Handle, 'a');
-      FrameworkLoop();
-    };
-    BENCHMARK("raw ascii") {
-      PostAll(form.Handle, 'a');
-      RawLoop();
-    };
-    // "ü" reaches the framework's form as two bytes, the raw loop's as one
-    // (in the keyboard's code page): twice the slot calls.
-    BENCHMARK("framework non-ascii") {
-      PostAll(form.Handle, 0xFC);
-      FrameworkLoop();
-    };
-    BENCHMARK("raw non-ascii") {
-      PostAll(form.Handle, 0xFC);
-      RawLoop();
-    };
-  }
+  // "a" takes the same path in both loops.
+  fwbench::Compare(
+      " ascii",
+      [&] {
+        PostAll(form.Handle, 'a');
+        FrameworkLoop();
+      },
+      [&] {
+        PostAll(form.Handle, 'a');
+        RawLoop();
+      });
+  // "ü" reaches the framework's form as two bytes, the raw loop's as one
+  // (in the keyboard's code page): twice the slot calls.
+  fwbench::Compare(
+      " non-ascii",
+      [&] {
+        PostAll(form.Handle, 0xFC);
+        FrameworkLoop();
+      },
+      [&] {
+        PostAll(form.Handle, 0xFC);
+        RawLoop();
+      });
 }
