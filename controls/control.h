@@ -167,8 +167,9 @@ extern TControl* CreatingControl;
 extern TControl* RecreatingControl;
 
 // A class procedure that lets go of its records' windows itself (the form
-// class, at WM_NCDESTROY): its windows need no watching subclass.
-extern WNDPROC SelfWatchingProc;
+// class and the control records' classes, at WM_NCDESTROY, after the test of
+// IsRealDestruction): its windows need no watching subclass.
+void AddSelfWatchingProc(WNDPROC proc);
 
 // For the window procedures of framework windows, at WM_DESTROY and
 // WM_NCDESTROY: true when the message belongs to a real destruction of the

@@ -38,6 +38,8 @@ void TControlClass::Register() {
   // registration only.
   wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
   Registered = RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  // The class lets go of its windows itself: no watching subclass in front.
+  if (Registered) AddSelfWatchingProc(Proc);
 }
 
 void TControlClass::Add(TControl* record) {
@@ -66,11 +68,16 @@ LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM
   // However the window goes (with its parent, or by DestroyWindow of its
   // own), its tool leaves the shared tooltip while the window still exists,
   // and the record stops naming a handle the system may give out again.
+  // Forged ones (any process can send them) change nothing.
   if (message == WM_DESTROY || message == WM_NCDESTROY) {
+    if (!IsRealDestruction(window, message)) return 0;
     TControl* record = Record(window, message);
     if (record && message == WM_DESTROY) record->ReleaseHint();
     LRESULT result = CallWindowProcA(BaseProc, window, message, wParam, lParam);
-    if (record && message == WM_NCDESTROY) record->Handle = nullptr;
+    if (message == WM_NCDESTROY) {
+      if (record) record->Handle = nullptr;
+      ForgetWindow(window);
+    }
     return result;
   }
   return CallWindowProcA(BaseProc, window, message, wParam, lParam);

@@ -7,9 +7,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-WNDPROC SelfWatchingProc = nullptr;
-
 namespace {
+
+std::unordered_set<WNDPROC>& SelfWatching() {
+  static std::unordered_set<WNDPROC> procs;
+  return procs;
+}
 
 // Windows of this thread whose destruction is under way: those DestroyWindow
 // was called for (the hook sees only these, not their children) and those
@@ -63,9 +66,11 @@ HWND ParentOrOwner(HWND window) {
 
 // 1001 plus the parent's child count, as long as no sibling window or record
 // holds it: a destroyed child's number may still be a sibling's.
+// Asked of the parent's records, not of its windows: GetDlgItem lists every
+// child window through the server, which made creating 1,000 buttons a
+// quarter slower. Windows made outside the framework keep the numbers their
+// maker gave them.
 bool IdentifierTaken(const TControl* control, int candidate) {
-  HWND holder = control->ParentHandle ? GetDlgItem(control->ParentHandle, candidate) : nullptr;
-  if (holder && holder != control->Handle) return true;
   if (const TControl* parent = control->Parent)
     for (const TControl* sibling : parent->Children)
       if (sibling != control && sibling->ControlId == candidate) return true;
@@ -120,6 +125,8 @@ bool IsRealDestruction(HWND window, UINT message) {
   return false;
 }
 
+void AddSelfWatchingProc(WNDPROC proc) { SelfWatching().insert(proc); }
+
 void KeepIdentifierFree(TControl* control) {
   if (!control->Handle || !(GetWindowLongA(control->Handle, GWL_STYLE) & WS_CHILD)) return;
   if (control->ControlId && !IdentifierTaken(control, control->ControlId)) return;
@@ -135,11 +142,11 @@ void WatchWindow(HWND window) {
   // subclassed window may be a thunk rather than the procedure set.
   if (Watched().count(window)) return;
   auto classProc = reinterpret_cast<WNDPROC>(GetClassLongA(window, GCL_WNDPROC));
-  if (classProc == SelfWatchingProc) return;
+  if (SelfWatching().count(classProc)) return;
   const bool wide = IsWindowUnicode(window);
   auto proc = reinterpret_cast<WNDPROC>(wide ? GetWindowLongW(window, GWL_WNDPROC)
                                              : GetWindowLongA(window, GWL_WNDPROC));
-  if (!proc || proc == SelfWatchingProc) return;
+  if (!proc || SelfWatching().count(proc)) return;
   LONG watch =
       wide ? reinterpret_cast<LONG>(WatchProc<true>) : reinterpret_cast<LONG>(WatchProc<false>);
   if (wide ? SetWindowLongW(window, GWL_WNDPROC, watch)

@@ -72,7 +72,7 @@ int ModalResultOf(HWND button) {
 }
 
 const bool kFormClassRegistered =
-    (RegisterFormClass("TForm"), SelfWatchingProc = FormWindowProc, true);
+    (RegisterFormClass("TForm"), AddSelfWatchingProc(FormWindowProc), true);
 
 // The form whose window is being created, for the messages that come before
 // WM_CREATE links it: only while its own CreateHandle runs.

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "controls/button.h"
 #include "controls/control.h"
 #include "support/win32_test.h"
 
@@ -63,6 +64,21 @@ TEST(ControlLifetime, ForgedDestroyMessagesKeepTheWindowAndItsRecord) {
   EXPECT_EQ(ControlFromWindow(window), &w.child);
   w.child.DestroyHandle();  // the real one still lets go
   EXPECT_EQ(w.child.Handle, nullptr);
+}
+
+// A control record's own class lets go of its windows itself, with the same
+// test of a real destruction.
+TEST(ControlLifetime, ForgedDestroyMessagesKeepARecordClassWindow) {
+  ParentAndChild w;
+  TButton button(&w.parent, "B", 5, 40);
+  HWND window = button.Handle;
+  ASSERT_NE(window, nullptr);
+  SendMessageA(window, WM_DESTROY, 0, 0);
+  SendMessageA(window, WM_NCDESTROY, 0, 0);
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(button.Handle, window);
+  DestroyWindow(window);  // a real one, from outside the record
+  EXPECT_EQ(button.Handle, nullptr);
 }
 
 TEST(ControlLifetime, RecreatingAParentGivesItsChildrenNewWindows) {
