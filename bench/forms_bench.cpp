@@ -44,17 +44,12 @@ const char* RawClass() {
 
 constexpr int kSends = 10000;
 
+// A framework window's top-level window has a tooltip window; its tools are
+// the controls that show hints (ShowHint), none in these cases, so nothing
+// watches the windows' messages.
 HWND AddTooltip(HWND w) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, w, nullptr,
-                             instance, nullptr);
-  TOOLINFOA ti = {};
-  ti.cbSize = TTTOOLINFOA_V2_SIZE;
-  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  ti.uId = reinterpret_cast<UINT_PTR>(w);
-  ti.hinst = instance;
-  SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-  return tip;
+  return CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, w, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
 }
 
 }  // namespace
@@ -67,8 +62,8 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   HWND raw = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   SetWindowLongA(raw, 0, reinterpret_cast<LONG>(&object));
-  // The same window in every respect but its procedure: a form's tooltip
-  // watches its mouse messages, so the raw window gets one too.
+  // The same window in every respect but its procedure, its tooltip window
+  // too.
   HWND tip = AddTooltip(raw);
   fwbench::Compare(
       "",
@@ -166,8 +161,8 @@ FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
                               nullptr, nullptr, instance, nullptr);
   HWND rawEdit = CreateWindowExA(0, "EDIT", "text", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100,
                                  20, root, nullptr, instance, nullptr);
-  // Every framework window carries a tooltip that watches its messages.
-  HWND tips[] = {AddTooltip(root), AddTooltip(rawEdit)};
+  // The form's one tooltip window, shared by its controls.
+  HWND tips[] = {AddTooltip(root)};
   ShowWindow(root, SW_SHOW);
   double framework = 0, plain = 0;
   TakeTurns(
@@ -210,7 +205,7 @@ FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
         return form.Handle;
       },
       // The same window by hand: a menu bar, a popup menu, a background brush,
-      // the big icon and a tooltip registered for the window.
+      // the big icon and a tooltip window.
       [&] {
         HMENU bar = CreateMenu();
         HMENU popup = CreatePopupMenu();

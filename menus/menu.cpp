@@ -170,6 +170,14 @@ TMenuItem* FindShortCutIn(int Count, TMenuItem* const* Items, TShortCut Key) {
 
 bool Down(int Key) { return GetKeyState(Key) < 0; }
 
+// Whether some item below names the key, whatever its modifiers.
+bool UsesKey(int Count, TMenuItem* const* Items, TShortCut Key) {
+  for (int i = 0; i < Count; ++i)
+    if ((Items[i]->ShortCut & 0xFF) == Key || UsesKey(Items[i]->Count, Items[i]->Items, Key))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 TMenuItem* FindCommandItem(const TMainMenu& Main, const TPopupMenu& Popup, int Id) {
@@ -199,9 +207,21 @@ bool TranslateShortCut(MSG& Msg) {
   bool appsKey = m == WM_KEYUP && Msg.wParam == VK_APPS;
   if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && !appsKey) return false;
   HWND root = GetAncestor(Msg.hwnd, GA_ROOT);
-  if (!root || root != GetActiveWindow()) return false;
+  if (!root) return false;
   const auto& menus = fwmenus::LivingMenus();
-  TShortCut key = TShortCut(Msg.wParam & 0xFF);
+  // The key alone first: the modifiers (GetKeyState) and whether the window
+  // is the active one are round trips to the window server, asked only of a
+  // key that may do something.
+  const TShortCut vk = TShortCut(Msg.wParam & 0xFF);
+  bool bound = false;
+  for (TMenuLink* link : menus)
+    if (*link->Window == root && UsesKey(*link->Count, *link->Items, vk)) {
+      bound = true;
+      break;
+    }
+  if (!bound && !appsKey && vk != VK_F10) return false;
+  auto active = [root] { return root == GetActiveWindow(); };
+  TShortCut key = vk;
   if (Down(VK_SHIFT)) key |= scShift;
   if (Down(VK_CONTROL)) key |= scCtrl;
   if (Down(VK_MENU) || (m == WM_SYSKEYDOWN && (Msg.lParam & (1 << 29)))) key |= scAlt;
@@ -210,16 +230,19 @@ bool TranslateShortCut(MSG& Msg) {
     // one of the two keys into WM_CONTEXTMENU.
     for (TMenuLink* link : menus)
       if (!link->IsBar && *link->Window == root && *link->Count > 0) {
+        if (!active()) return false;
         SendMessageA(Msg.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Msg.hwnd), -1);
         return true;
       }
     return false;
   }
+  if (!bound) return false;
   // The bar's items before the popup's, as for command numbers.
   for (BOOL bar : {TRUE, FALSE})
     for (TMenuLink* link : menus) {
       if (link->IsBar != bar || *link->Window != root) continue;
       if (TMenuItem* item = FindShortCutIn(*link->Count, *link->Items, key)) {
+        if (!active()) return false;
         item->Click();
         return true;
       }
