@@ -68,7 +68,13 @@ void WriteCsv(const Row& r) {
   if (r.framework_ns >= 0 && r.raw_ns > 0) fprintf(f, "%.4f", r.framework_ns / r.raw_ns);
   fputc(',', f);
   if (r.target > 0) fprintf(f, "%.2f", r.target);
-  fputc('\n', f);
+#if defined(_WIN64)
+  fputs(",x86_64\n", f);  // target_arch: where the row was measured
+#elif defined(_WIN32)
+  fputs(",i686\n", f);
+#else
+  fputs(",native\n", f);
+#endif
   fclose(f);
 }
 

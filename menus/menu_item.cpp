@@ -133,7 +133,7 @@ static int ShownBefore(const TPlace& Place, const TMenuItem* Item) {
 
 static ULONG_PTR EntryData(HMENU Menu, int At) {
   MENUITEMINFOA info = {};
-  info.cbSize = 44;
+  info.cbSize = fwmenus::kMenuItemInfoSize;
   info.fMask = MIIM_DATA;
   return GetMenuItemInfoA(Menu, At, TRUE, &info) ? info.dwItemData : 0;
 }
@@ -351,7 +351,7 @@ TMenuItem::~TMenuItem() {
 MENUITEMINFOA TMenuItem::BuildItemInfo(std::string& Text) const {
   MENUITEMINFOA info = {};
   // The layout that ends with cch: it has no hbmpItem, which these entries don't use.
-  info.cbSize = 44;
+  info.cbSize = fwmenus::kMenuItemInfoSize;
   info.fMask = MIIM_STATE | MIIM_TYPE | MIIM_DATA | (SubMenu ? MIIM_SUBMENU : MIIM_ID);
   bool radio = RadioItem || RadioChecked;
   info.fType = Caption == "-" ? MFT_SEPARATOR : radio ? MFT_RADIOCHECK : MFT_STRING;
