@@ -19,7 +19,7 @@ void FormMoved(TForm* f, int x, int y, int keys) { Moved(f, x, y, keys); }
 
 LRESULT CALLBACK RawProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_MOUSEMOVE) {
-    if (void* object = reinterpret_cast<void*>(GetWindowLongA(h, 0)))
+    if (void* object = reinterpret_cast<void*>(GetWindowLongPtrA(h, 0)))
       Moved(object, LOWORD(l), HIWORD(l), LOWORD(w));
   }
   return DefWindowProcA(h, m, w, l);
@@ -31,7 +31,7 @@ const char* RawClass() {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = RawProc;
-    wc.cbWndExtra = 4;
+    wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -61,7 +61,7 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   static int object = 0;
   HWND raw = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  SetWindowLongA(raw, 0, reinterpret_cast<LONG>(&object));
+  SetWindowLongPtrA(raw, 0, reinterpret_cast<LONG_PTR>(&object));
   // The same window in every respect but its procedure, its tooltip window
   // too.
   HWND tip = AddTooltip(raw);
@@ -121,7 +121,7 @@ FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10
   static int object = 0;
   HWND raw = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  SetWindowLongA(raw, 0, reinterpret_cast<LONG>(&object));
+  SetWindowLongPtrA(raw, 0, reinterpret_cast<LONG_PTR>(&object));
   HWND tip = AddTooltip(raw);
   double framework = 0, plain = 0;
   TakeTurns(

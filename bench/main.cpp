@@ -112,7 +112,13 @@ void WriteCsv(const Row& r) {
     fputc(',', f);
   fputc(',', f);
   if (r.target > 0) fprintf(f, "%.2f", r.target);
-  fputc('\n', f);
+#if defined(_WIN64)
+  fputs(",x86_64\n", f);  // target_arch: where the row was measured
+#elif defined(_WIN32)
+  fputs(",i686\n", f);
+#else
+  fputs(",native\n", f);
+#endif
   fclose(f);
 }
 

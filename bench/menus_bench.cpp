@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ TMenuItem* RawFind(TMenuItem* const* items, int count, int id) {
 
 MENUITEMINFOA RawInfo(const std::string& caption, UINT id, HMENU sub) {
   MENUITEMINFOA info = {};
-  info.cbSize = 44;
+  info.cbSize = offsetof(MENUITEMINFOA, hbmpItem);  // 44 on 32-bit Windows
   info.fMask = MIIM_STATE | MIIM_TYPE | MIIM_DATA | (sub ? MIIM_SUBMENU : MIIM_ID);
   info.fType = MFT_STRING;
   info.wID = sub ? UINT(-1) : id;

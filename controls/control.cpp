@@ -40,9 +40,11 @@ bool IsLivingControl(const TControl* control) {
 TControl* ControlFromWindow(HWND window) {
   if (!window) return nullptr;
   // The link first: it tells apart two records that wrap the same window.
-  LONG extra = static_cast<LONG>(GetClassLongA(window, GCL_CBWNDEXTRA));
-  if (extra >= 4) {
-    auto* linked = reinterpret_cast<TControl*>(GetWindowLongA(window, extra - 4));
+  // A pointer-sized slot: the last 4 bytes on 32-bit Windows, the last 8 on 64-bit.
+  const int extra = static_cast<int>(GetClassLongA(window, GCL_CBWNDEXTRA));
+  const int link = static_cast<int>(sizeof(LONG_PTR));
+  if (extra >= link) {
+    auto* linked = reinterpret_cast<TControl*>(GetWindowLongPtrA(window, extra - link));
     if (IsLivingControl(linked) && linked->Handle == window) return linked;
   }
   // Windows of system classes keep their own data in their extra bytes, so

@@ -30,7 +30,7 @@ void TControlClass::Register() {
   }
   LinkOffset = wc.cbWndExtra;
   wc.cbSize = sizeof wc;
-  wc.cbWndExtra += 4;
+  wc.cbWndExtra += sizeof(LONG_PTR);
   wc.lpfnWndProc = Proc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = Name;
@@ -57,10 +57,10 @@ void TControlClass::Release(TControl* record) {
 TControl* TControlClass::Record(HWND window, UINT message) {
   if (message == WM_NCCREATE) {
     if (CreatingControl && Records.count(CreatingControl))
-      SetWindowLongA(window, LinkOffset, reinterpret_cast<LONG>(CreatingControl));
+      SetWindowLongPtrA(window, LinkOffset, reinterpret_cast<LONG_PTR>(CreatingControl));
     return nullptr;
   }
-  auto* linked = reinterpret_cast<TControl*>(GetWindowLongA(window, LinkOffset));
+  auto* linked = reinterpret_cast<TControl*>(GetWindowLongPtrA(window, LinkOffset));
   return linked && Records.count(linked) && linked->Handle == window ? linked : nullptr;
 }
 

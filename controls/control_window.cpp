@@ -138,19 +138,19 @@ void WatchWindow(HWND window) {
   if (!g_destruction_hook)
     g_destruction_hook = SetWindowsHookExA(WH_CBT, DestructionHook, nullptr, GetCurrentThreadId());
   if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
-  // Asked of the map, not of the window: what GetWindowLongA returns for a
+  // Asked of the map, not of the window: what GetWindowLongPtrA returns for a
   // subclassed window may be a thunk rather than the procedure set.
   if (Watched().count(window)) return;
-  auto classProc = reinterpret_cast<WNDPROC>(GetClassLongA(window, GCL_WNDPROC));
+  auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrA(window, GCLP_WNDPROC));
   if (SelfWatching().count(classProc)) return;
   const bool wide = IsWindowUnicode(window);
-  auto proc = reinterpret_cast<WNDPROC>(wide ? GetWindowLongW(window, GWL_WNDPROC)
-                                             : GetWindowLongA(window, GWL_WNDPROC));
+  auto proc = reinterpret_cast<WNDPROC>(wide ? GetWindowLongPtrW(window, GWLP_WNDPROC)
+                                             : GetWindowLongPtrA(window, GWLP_WNDPROC));
   if (!proc || SelfWatching().count(proc)) return;
-  LONG watch =
-      wide ? reinterpret_cast<LONG>(WatchProc<true>) : reinterpret_cast<LONG>(WatchProc<false>);
-  if (wide ? SetWindowLongW(window, GWL_WNDPROC, watch)
-           : SetWindowLongA(window, GWL_WNDPROC, watch))
+  LONG_PTR watch = wide ? reinterpret_cast<LONG_PTR>(WatchProc<true>)
+                        : reinterpret_cast<LONG_PTR>(WatchProc<false>);
+  if (wide ? SetWindowLongPtrW(window, GWLP_WNDPROC, watch)
+           : SetWindowLongPtrA(window, GWLP_WNDPROC, watch))
     Watched()[window] = proc;
 }
 

@@ -26,21 +26,40 @@ const BorderKind kBorders[] = {
 
 constexpr DWORD kConstructionStyle = 0x06CF0000;
 
+// The records of the thread's top-level windows. A TIntegerList of their
+// addresses on 32-bit Windows; its 32-bit values cannot hold an address on
+// 64-bit Windows, where the list holds the pointers themselves.
+#ifdef _WIN64
+struct LinkedWindows {
+  std::vector<TControl*> Items;
+  void Add(TControl* control) { Items.push_back(control); }
+  int Count() const { return static_cast<int>(Items.size()); }
+  TControl* At(int i) const { return Items[i]; }
+};
+#else
+struct LinkedWindows {
+  TIntegerList Items;
+  void Add(TControl* control) { Items.Add(reinterpret_cast<int32_t>(control)); }
+  int Count() const { return Items.Count; }
+  TControl* At(int i) const { return reinterpret_cast<TControl*>(Items.Items[i]); }
+};
+#endif
+
 BOOL CALLBACK CollectLinkedWindow(HWND window, LPARAM list) {
   if (TControl* control = ControlFromWindow(window))
-    reinterpret_cast<TIntegerList*>(list)->Add(reinterpret_cast<int32_t>(control));
+    reinterpret_cast<LinkedWindows*>(list)->Add(control);
   return TRUE;
 }
 
-void CollectLinkedWindows(TIntegerList& windows) {
+void CollectLinkedWindows(LinkedWindows& windows) {
   EnumThreadWindows(GetCurrentThreadId(), CollectLinkedWindow, reinterpret_cast<LPARAM>(&windows));
 }
 
 void EnableOthers(const TControl* self, BOOL enabled) {
-  TIntegerList windows;
+  LinkedWindows windows;
   CollectLinkedWindows(windows);
-  for (int32_t i = 0; i < windows.Count; ++i) {
-    auto* control = reinterpret_cast<TControl*>(windows.Items[i]);
+  for (int i = 0; i < windows.Count(); ++i) {
+    TControl* control = windows.At(i);
     // A slot run by an earlier Enabled change may have destroyed a record.
     if (control != self && IsLivingControl(control)) control->SetEnabled(enabled);
   }
@@ -56,11 +75,11 @@ struct DisabledWindow {
 // Only windows that are enabled now: a modal form shown from a modal form must
 // not enable, when it ends, the windows that the outer one keeps disabled.
 std::vector<DisabledWindow> DisableEnabledOthers(const TControl* self) {
-  TIntegerList windows;
+  LinkedWindows windows;
   CollectLinkedWindows(windows);
   std::vector<DisabledWindow> disabled;
-  for (int32_t i = 0; i < windows.Count; ++i) {
-    auto* control = reinterpret_cast<TControl*>(windows.Items[i]);
+  for (int i = 0; i < windows.Count(); ++i) {
+    TControl* control = windows.At(i);
     if (control == self || !IsLivingControl(control) || !IsWindowEnabled(control->Handle)) continue;
     disabled.push_back({control, control->Handle});
     control->SetEnabled(FALSE);

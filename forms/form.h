@@ -67,7 +67,7 @@ struct TForm : TControl {
   BOOL Modal = FALSE;
   BOOL AlphaBlend = FALSE;
   int AlphaBlendValue = 254;
-  int UserValue = 0;
+  INT_PTR UserValue = 0;  // pointer-sized: a program may keep an address in it
   TControl* ActiveControl = nullptr;
   TCanvas Canvas;
   TPopupMenu PopupMenu;
@@ -115,8 +115,8 @@ struct TForm : TControl {
   void SetCursor(const TCursor& value);
   std::string GetCaption();
   void SetCaption(const std::string& value);
-  int GetUserValue() { return UserValue; }
-  void SetUserValue(int value) { UserValue = value; }
+  INT_PTR GetUserValue() { return UserValue; }
+  void SetUserValue(INT_PTR value) { UserValue = value; }
   TControl* GetActiveControl() { return ActiveControl; }
   void SetActiveControl(TControl* value);
   BOOL GetCenter() { return Center; }

@@ -144,7 +144,7 @@ void RegisterFormClass(const char* className) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = FormWindowProc;
-  wc.cbWndExtra = 4;  // the window-to-object link
+  wc.cbWndExtra = sizeof(LONG_PTR);  // the window-to-object link: 4 bytes, 8 on 64-bit
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -178,7 +178,7 @@ LRESULT TForm::DefaultHandler(MessageRecord& m) {
 namespace {
 
 void OnCreateMessage(TForm* f, MessageRecord& m) {
-  SetWindowLongA(m.Window, 0, reinterpret_cast<LONG>(f));
+  SetWindowLongPtrA(m.Window, 0, reinterpret_cast<LONG_PTR>(f));
   Links()[m.Window] = Link{f, false};
   if (CarriedProperties().erase(f)) SetPropA(m.Window, "TForm", reinterpret_cast<HANDLE>(f));
   ClosedForms().erase(f);

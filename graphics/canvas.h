@@ -25,7 +25,7 @@ struct TCanvas {
   TFont Font;          // text font and text colour
   TPen Pen;            // outlines
   TBrush Brush;        // fills
-  int UserValue;       // the program's own; never read here
+  INT_PTR UserValue;   // the program's own (pointer-sized); never read here
 
   explicit TCanvas(TControl* Owner = nullptr);
   // Not copyable: a copy would draw on the same window with its own objects,

@@ -2,9 +2,15 @@
 // menus share, and how an entry finds its native place. Not a public header.
 #pragma once
 
+#include <cstddef>
+
 #include "menus/menu_item.h"
 
 namespace fwmenus {
+
+// The MENUITEMINFOA layout that ends with cch, without hbmpItem: 44 bytes on
+// 32-bit Windows, 72 on 64-bit.
+constexpr UINT kMenuItemInfoSize = offsetof(MENUITEMINFOA, hbmpItem);
 
 // A block of exactly Count entry addresses: the sub-items of an item or the
 // top-level entries of a menu.

@@ -189,7 +189,7 @@ TMenuItem* FindCommandItem(const TMainMenu& Main, const TPopupMenu& Popup, int I
 TMenuItem* FindChosenItem(const TMainMenu& Main, const TPopupMenu& Popup, HMENU Menu,
                           int Position) {
   MENUITEMINFOA info = {};
-  info.cbSize = 44;
+  info.cbSize = fwmenus::kMenuItemInfoSize;
   info.fMask = MIIM_DATA;
   if (!Menu || !GetMenuItemInfoA(Menu, Position, TRUE, &info)) return nullptr;
   // The entry's data is only believed when it names an item of these menus

@@ -34,8 +34,8 @@ void FreeBlock(TMenuItem** Block) {
 
 // Every Add asks this of a block that is mostly without the item, and on a
 // long menu the scan cost more than inserting the native entry: sixteen
-// addresses are compared per branch. Every processor that runs 32-bit
-// Windows 8 or later has SSE2.
+// addresses are compared per branch (eight on 64-bit Windows). Every
+// processor that runs 32-bit Windows 8 or later has SSE2, and every 64-bit one.
 #if defined(__i386__) && defined(__GNUC__)
 __attribute__((target("sse2")))
 #endif
@@ -49,6 +49,18 @@ int IndexIn(int Count, TMenuItem* const* Items, const TMenuItem* Item) {
                                             _mm_cmpeq_epi32(_mm_loadu_si128(at + 1), key)),
                                _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(at + 2), key),
                                             _mm_cmpeq_epi32(_mm_loadu_si128(at + 3), key)));
+    if (_mm_movemask_epi8(any)) break;
+  }
+#elif defined(__x86_64__) && defined(__GNUC__)
+  // Two addresses a register; one matches when both of its halves do.
+  const __m128i key = _mm_set1_epi64x(static_cast<long long>(reinterpret_cast<uintptr_t>(Item)));
+  for (; i + 8 <= Count; i += 8) {
+    const __m128i* at = reinterpret_cast<const __m128i*>(Items + i);
+    __m128i any = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+      const __m128i halves = _mm_cmpeq_epi32(_mm_loadu_si128(at + k), key);
+      any = _mm_or_si128(any, _mm_and_si128(halves, _mm_shuffle_epi32(halves, 0xB1)));
+    }
     if (_mm_movemask_epi8(any)) break;
   }
 #endif
@@ -133,7 +145,7 @@ static int ShownBefore(const TPlace& Place, const TMenuItem* Item) {
 
 static ULONG_PTR EntryData(HMENU Menu, int At) {
   MENUITEMINFOA info = {};
-  info.cbSize = 44;
+  info.cbSize = fwmenus::kMenuItemInfoSize;
   info.fMask = MIIM_DATA;
   return GetMenuItemInfoA(Menu, At, TRUE, &info) ? info.dwItemData : 0;
 }
@@ -351,7 +363,7 @@ TMenuItem::~TMenuItem() {
 MENUITEMINFOA TMenuItem::BuildItemInfo(std::string& Text) const {
   MENUITEMINFOA info = {};
   // The layout that ends with cch: it has no hbmpItem, which these entries don't use.
-  info.cbSize = 44;
+  info.cbSize = fwmenus::kMenuItemInfoSize;
   info.fMask = MIIM_STATE | MIIM_TYPE | MIIM_DATA | (SubMenu ? MIIM_SUBMENU : MIIM_ID);
   bool radio = RadioItem || RadioChecked;
   info.fType = Caption == "-" ? MFT_SEPARATOR : radio ? MFT_RADIOCHECK : MFT_STRING;

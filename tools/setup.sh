@@ -3,6 +3,8 @@
 
 FORMWORK_PACKAGES="g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine32:i386 fonts-wine
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  binutils-mingw-w64-x86-64 wine64
   xvfb xauth cmake ninja-build googletest catch2 clang lld
   libclang-rt-14-dev imagemagick xdotool"
 
@@ -83,12 +85,20 @@ formwork_wait_window() {
   return 1
 }
 
-# Configures and builds the GCC tree in build/.
+# Configures and builds a GCC tree: build/ for 32-bit Windows (the default),
+# or the tree and toolchain given, with the Wine prefix its tests run in.
+#   formwork_build_gcc ROOT BUILD [TOOLCHAIN WINEPREFIX]
 formwork_build_gcc() {
-  local root=$1 build=$2
+  local root=$1 build=$2 toolchain=${3:-$1/cmake/mingw-i686.cmake} prefix=${4:-}
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null || return 1
+      -DCMAKE_TOOLCHAIN_FILE="$toolchain" ${prefix:+-DFORMWORK_WINEPREFIX="$prefix"} \
+      >/dev/null || return 1
   fi
   cmake --build "$build" || return 1
+}
+
+# The 64-bit tree: build/x64, whose programs run in the prefix build/wine64.
+formwork_build_x64() {
+  formwork_build_gcc "$1" "$2/x64" "$1/cmake/mingw-x86_64.cmake" "$2/wine64"
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <string>
@@ -465,7 +466,8 @@ TEST(Hint, ToolIsRegisteredAndFollowsTheHint) {
   ASSERT_TRUE(SendMessageA(c.HintWindow, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)));
   EXPECT_EQ(ti.uFlags & (TTF_IDISHWND | TTF_SUBCLASS), UINT(TTF_IDISHWND | TTF_SUBCLASS));
   EXPECT_STREQ(buffer, "first tip");
-  EXPECT_EQ(c.ToolInfo.cbSize, 44u);
+  // The form without lpReserved: 44 bytes on 32-bit Windows, 64 on 64-bit.
+  EXPECT_EQ(c.ToolInfo.cbSize, offsetof(TOOLINFOA, lpReserved));
 
   // A longer text, then a shorter one: the old text's buffer is never reused.
   c.SetHint(std::string(300, 'x'));
@@ -648,23 +650,26 @@ TEST(Link, OnlyLivingControlsOfThatWindowCount) {
   // Whatever the link holds, only a living record of this window counts.
   static char forged[256];  // what another process could write there
   auto other = MakeParent();
-  for (LONG value :
-       {reinterpret_cast<LONG>(forged), reinterpret_cast<LONG>(other.get()), LONG{1}}) {
-    SetWindowLongA(h, 4, value);
+  const int link = 8 - static_cast<int>(sizeof(LONG_PTR));  // the last pointer of the 8 bytes
+  for (LONG_PTR value :
+       {reinterpret_cast<LONG_PTR>(forged), reinterpret_cast<LONG_PTR>(other.get()), LONG_PTR{1}}) {
+    SetWindowLongPtrA(h, link, value);
     EXPECT_EQ(ControlFromWindow(h), c.get());
   }
   TControl wrapper(h);  // a second record of the same window: the link decides
-  SetWindowLongA(h, 4, reinterpret_cast<LONG>(&wrapper));
+  SetWindowLongPtrA(h, link, reinterpret_cast<LONG_PTR>(&wrapper));
   EXPECT_EQ(ControlFromWindow(h), &wrapper);
-  SetWindowLongA(h, 4, reinterpret_cast<LONG>(c.get()));
+  SetWindowLongPtrA(h, link, reinterpret_cast<LONG_PTR>(c.get()));
   EXPECT_EQ(ControlFromWindow(h), c.get());
   wrapper.Handle = nullptr;  // leaves the window to c
 
   // A system window nobody wraps, whose extra bytes hold someone's address.
   HWND button =
       CreateWindowExA(0, "BUTTON", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-  LONG extra = static_cast<LONG>(GetClassLongA(button, GCL_CBWNDEXTRA));
-  if (extra >= 4) SetWindowLongA(button, extra - 4, reinterpret_cast<LONG>(other.get()));
+  const int extra = static_cast<int>(GetClassLongA(button, GCL_CBWNDEXTRA));
+  if (extra >= static_cast<int>(sizeof(LONG_PTR)))
+    SetWindowLongPtrA(button, extra - static_cast<int>(sizeof(LONG_PTR)),
+                      reinterpret_cast<LONG_PTR>(other.get()));
   EXPECT_EQ(ControlFromWindow(button), nullptr);
   DestroyWindow(button);
 

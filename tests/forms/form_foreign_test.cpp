@@ -17,9 +17,9 @@ using formtest::FormTest;
 // must hold, whichever loop runs.
 DWORD Forge(const char* mode, HWND window, const void* address = nullptr) {
   char line[512];
-  snprintf(line, sizeof line, "\"%s\" %s %lx %lx", fwtest::HelperPath("form_forger").c_str(), mode,
-           static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)),
-           static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(address)));
+  snprintf(line, sizeof line, "\"%s\" %s %llx %llx", fwtest::HelperPath("form_forger").c_str(),
+           mode, static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
+           static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(address)));
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};

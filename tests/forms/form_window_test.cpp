@@ -41,7 +41,7 @@ TEST(FormClass, IsRegisteredWithItsLinkSlot) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
   ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "TForm", &wc));
-  EXPECT_EQ(wc.cbWndExtra, 4);
+  EXPECT_EQ(wc.cbWndExtra, static_cast<int>(sizeof(void*)));  // exactly the form's address
   EXPECT_EQ(wc.style & CS_DBLCLKS, 0u);
   EXPECT_EQ(wc.lpfnWndProc, FormWindowProc);
 }
@@ -54,8 +54,8 @@ TEST_F(FormTest, ForgedLinksAndPropertiesAreNeverTrusted) {
   other.OnMouseMove = [](TForm* f, int, int, int) { ++f->UserValue; };
   g_boxes_closed = 0;
   UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseUnlinkedBoxes);
-  for (LONG value : {reinterpret_cast<LONG>(&other), LONG{0}}) {
-    SetWindowLongA(form.Handle, 0, value);
+  for (LONG_PTR value : {reinterpret_cast<LONG_PTR>(&other), LONG_PTR{0}}) {
+    SetWindowLongPtrA(form.Handle, 0, value);
     Send(WM_MOUSEMOVE, 0, 0);
   }
   KillTimer(nullptr, timer);

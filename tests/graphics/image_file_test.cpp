@@ -117,11 +117,17 @@ TEST(ImageFiles, SavesReplaceTheTargetWholeOrNotAtAll) {
 }
 
 // An image whose file cannot be held in memory fails cleanly: no exception,
-// nothing written. 26000 x 26000 needs 2 GB, more than a 32-bit process has.
+// nothing written. 26000 x 26000 needs 2 GB, more than a 32-bit process has
+// (a 64-bit one has the room and saves it); the others are larger than a
+// file of the format can be.
 TEST(ImageFiles, AnImageTooLargeForMemoryIsNotSaved) {
   SaveFolder folder(TempRoot());
   TBitmap b = Picture();
-  const struct { int Width, Height; } sizes[] = {{26000, 26000}, {46341, 46341}, {0x7FFFFFFF, 2}};
+  struct Size {
+    int Width, Height;
+  };
+  std::vector<Size> sizes = {{46341, 46341}, {0x7FFFFFFF, 2}};
+  if (sizeof(void*) == 4) sizes.insert(sizes.begin(), Size{26000, 26000});
   for (const auto& z : sizes) {
     b.SetWidth(z.Width);
     b.SetHeight(z.Height);

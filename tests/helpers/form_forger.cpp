@@ -22,8 +22,8 @@ void Forge(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const char* mode = argv[1];
-  HWND window = reinterpret_cast<HWND>(strtoul(argv[2], nullptr, 16));
-  LPARAM address = argc > 3 ? static_cast<LPARAM>(strtoul(argv[3], nullptr, 16)) : 0;
+  HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(strtoull(argv[2], nullptr, 16)));
+  LPARAM address = argc > 3 ? static_cast<LPARAM>(strtoull(argv[3], nullptr, 16)) : 0;
   if (!IsWindow(window)) return 3;
   const LPARAM madeUp = 0x00001230;  // nothing is mapped there
   if (!strcmp(mode, "pointers")) {
@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!strcmp(mode, "unlink")) {
-    SetWindowLongA(window, 0, 0);
-    return GetWindowLongA(window, 0) == 0 ? 0 : 4;
+    SetWindowLongPtrA(window, 0, 0);
+    return GetWindowLongPtrA(window, 0) == 0 ? 0 : 4;
   }
   if (!strcmp(mode, "property"))
     return SetPropA(window, "TForm", reinterpret_cast<HANDLE>(address)) ? 0 : 4;

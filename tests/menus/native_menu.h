@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ struct NativeEntry {
 inline NativeEntry ReadEntry(HMENU menu, int pos) {
   char buf[256] = {};
   MENUITEMINFOA info = {};
-  info.cbSize = 44;
+  info.cbSize = offsetof(MENUITEMINFOA, hbmpItem);  // 44 on 32-bit Windows
   info.fMask = MIIM_TYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
   info.dwTypeData = buf;
   info.cch = sizeof buf;

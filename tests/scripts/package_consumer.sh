@@ -8,6 +8,13 @@ build=$(cd "$1" && pwd)
 root=$(cd "$2" && pwd)
 work=$(mktemp -d)
 fail() { echo "FAIL: $*"; rm -rf "$work"; exit 1; }
+# The build's own target (i686 or x86_64), and the other one.
+toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
+toolchain=${toolchain:-$root/cmake/mingw-i686.cmake}
+case "$toolchain" in
+  *x86_64*) other="$root/cmake/mingw-i686.cmake" ;;
+  *) other="$root/cmake/mingw-x86_64.cmake" ;;
+esac
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   fail "install: $(tail -5 "$work/install.log")"
@@ -26,7 +33,7 @@ cp "$root/tests/scripts/consumer/"* "$work/consumer/"
 
 # As a user would: the toolchain and the prefix, nothing else.
 cmake -S "$work/consumer" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$work/prefix" \
   >"$work/configure.log" 2>&1 || fail "configure: $(tail -15 "$work/configure.log")"
 grep -q "formwork::formwork" "$work/prefix/lib/cmake/formwork/formworkTargets.cmake" ||
   fail "no formwork::formwork target exported"
@@ -41,7 +48,7 @@ echo "consumer: $out"
 # A program with a manifest of its own turns the package's off before
 # find_package: the same consumer then runs without common controls 6.
 cmake -S "$work/consumer" -B "$work/build-own" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$work/prefix" \
   -DFORMWORK_MANIFEST=OFF >"$work/configure.log" 2>&1 ||
   fail "configure without the manifest: $(tail -15 "$work/configure.log")"
 cmake --build "$work/build-own" >"$work/build.log" 2>&1 ||
@@ -49,5 +56,17 @@ cmake --build "$work/build-own" >"$work/build.log" 2>&1 ||
 out=$("$root/tools/wine-run" "$work/build-own/consumer.exe" 2>/dev/null | tr -d '\r')
 [[ $out == "consumer 3 2 "[0-9]*" 0" ]] || fail "consumer without the manifest printed '$out'"
 echo "consumer without the manifest: $out"
+
+# The package of one target is never taken for the other: a consumer built
+# for the other target finds it unsuitable, so packages for both can be
+# installed and named side by side.
+if [ -f "$other" ]; then
+  cmake -S "$work/consumer" -B "$work/build-other" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$other" -DCMAKE_PREFIX_PATH="$work/prefix" \
+    >"$work/configure.log" 2>&1 && fail "a consumer for the other target took this package"
+  grep -q "formworkConfig.cmake.*version:" "$work/configure.log" ||
+    fail "the other target's consumer failed for another reason: $(tail -15 "$work/configure.log")"
+  echo "consumer for the other target: package refused"
+fi
 rm -rf "$work"
 echo "PASS"

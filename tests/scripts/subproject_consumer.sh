@@ -5,7 +5,11 @@
 # and the consumer's program runs with the framework's manifest. A program
 # that brings its own manifest turns the framework's off and gets only its own.
 set -u
+build=$(cd "$1" && pwd)
 root=$(cd "$2" && pwd)
+# The target of the build under test: the consumer is built for it too.
+toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
+toolchain=${toolchain:-$root/cmake/mingw-i686.cmake}
 work=$(mktemp -d)
 fail() { echo "FAIL: $*"; rm -rf "$work"; exit 1; }
 
@@ -29,7 +33,7 @@ consumer() {
   local expected=$1
   shift
   cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" "$@" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$@" \
     >"$dir/configure.log" 2>&1 || fail "$dir: configure: $(tail -15 "$dir/configure.log")"
   cmake --build "$dir/build" >"$dir/build.log" 2>&1 ||
     fail "$dir: build: $(tail -15 "$dir/build.log")"

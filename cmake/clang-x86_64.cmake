@@ -1,0 +1,4 @@
+# The 64-bit target built with clang: a second compiler catches what the
+# first lets through.
+set(FORMWORK_TARGET x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/clang-target.cmake)
