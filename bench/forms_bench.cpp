@@ -44,6 +44,16 @@ const char* RawClass() {
 
 constexpr int kSends = 10000;
 
+// A plain window made as a form's is, whose extra bytes hold an object, as a
+// form's hold its record.
+HWND MakeRawForm() {
+  static int object = 0;
+  HWND raw = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
+                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongPtrA(raw, 0, reinterpret_cast<LONG_PTR>(&object));
+  return raw;
+}
+
 // A framework window's top-level window has a tooltip window; its tools are
 // the controls that show hints (ShowHint), none in these cases, so nothing
 // watches the windows' messages.
@@ -58,10 +68,7 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   TForm form;
   form.OnMouseMove = FormMoved;
   form.SetParent(nullptr);
-  static int object = 0;
-  HWND raw = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
-                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  SetWindowLongPtrA(raw, 0, reinterpret_cast<LONG_PTR>(&object));
+  HWND raw = MakeRawForm();
   // The same window in every respect but its procedure, its tooltip window
   // too.
   HWND tip = AddTooltip(raw);
@@ -118,10 +125,7 @@ FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10
   TForm form;
   form.OnMouseMove = FormMoved;
   form.SetParent(nullptr);
-  static int object = 0;
-  HWND raw = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
-                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  SetWindowLongPtrA(raw, 0, reinterpret_cast<LONG_PTR>(&object));
+  HWND raw = MakeRawForm();
   HWND tip = AddTooltip(raw);
   double framework = 0, plain = 0;
   TakeTurns(

@@ -17,21 +17,29 @@ BITMAP Describe(HBITMAP Bitmap) {
   return bm;
 }
 
+// A bottom-up DIB description with room for a monochrome bitmap's two colours.
+struct TDibInfo {
+  BITMAPINFOHEADER Header;
+  RGBQUAD Colors[2];
+};
+
+TDibInfo DibInfo(LONG Width, LONG Height, WORD BitCount) {
+  TDibInfo info = {};
+  info.Header.biSize = sizeof info.Header;
+  info.Header.biWidth = Width;
+  info.Header.biHeight = Height;
+  info.Header.biPlanes = 1;
+  info.Header.biBitCount = BitCount;
+  return info;
+}
+
 // Copies Source's pixels into Copy, a bitmap of the same description, without
 // selecting either: an image list keeps its own bitmaps selected, and a
 // bitmap lives in one device context at a time.
 void CopyPixelsThroughDib(HBITMAP Source, HBITMAP Copy, const BITMAP& Bm) {
-  struct {
-    BITMAPINFOHEADER Header;
-    RGBQUAD Colors[2];
-  } info = {};
-  info.Header.biSize = sizeof info.Header;
-  info.Header.biWidth = Bm.bmWidth;
-  info.Header.biHeight = Bm.bmHeight;
-  info.Header.biPlanes = 1;
   // A monochrome bitmap goes through a 1-bit DIB so its bits come back as
   // they were; everything else through 32 bits, which holds any colour.
-  info.Header.biBitCount = Bm.bmBitsPixel == 1 ? 1 : 32;
+  TDibInfo info = DibInfo(Bm.bmWidth, Bm.bmHeight, Bm.bmBitsPixel == 1 ? 1 : 32);
   const int stride = (Bm.bmWidth * info.Header.biBitCount + 31) / 32 * 4;
   TImageBuffer bits;
   if (!bits.Allocate(static_cast<size_t>(stride) * Bm.bmHeight)) return;
@@ -184,15 +192,7 @@ UINT LoadFlags(const TBitmap& Bitmap, UINT Base) {
 // A screen-compatible bitmap (a monochrome one for a black-and-white file)
 // holding the decoded pixels.
 HBITMAP MakeLoadedBitmap(TDecodedBmp& Image) {
-  struct {
-    BITMAPINFOHEADER Header;
-    RGBQUAD Colors[2];
-  } info = {};
-  info.Header.biSize = sizeof info.Header;
-  info.Header.biWidth = Image.Width;
-  info.Header.biHeight = Image.Height;
-  info.Header.biPlanes = 1;
-  info.Header.biBitCount = 32;
+  TDibInfo info = DibInfo(Image.Width, Image.Height, 32);
   const BYTE* bits = Image.Pixels.Data.get();
   TImageBuffer mono;
   HDC screen = GetDC(nullptr);
