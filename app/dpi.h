@@ -1,0 +1,21 @@
+// Units and pixels. Geometry a program reads and writes is in 96-dpi units;
+// windows are placed in pixels of their own DPI. Both ways round to the
+// nearest value, halves away from zero (MulDiv's rule), which makes a unit
+// turned into pixels and back the same unit at every DPI of 96 and above:
+// the pixel value is off the exact product by at most half a pixel, which is
+// less than half a unit once divided by a scale of at least one.
+#pragma once
+
+#include <windows.h>
+
+constexpr int kUnitDpi = 96;
+
+// Pixels at `dpi` for a length or position in units.
+inline int UnitsToPixels(int units, int dpi) {
+  return dpi == kUnitDpi ? units : MulDiv(units, dpi, kUnitDpi);
+}
+
+// Units for a length or position in pixels at `dpi`.
+inline int PixelsToUnits(int pixels, int dpi) {
+  return dpi == kUnitDpi || dpi <= 0 ? pixels : MulDiv(pixels, kUnitDpi, dpi);
+}

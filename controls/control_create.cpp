@@ -1,0 +1,83 @@
+// Creating a control's window and giving it a free identifier.
+#include "app/platform.h"
+#include "app/text.h"
+#include "controls/control.h"
+
+namespace {
+
+// 1001 plus the parent's child count, as long as no sibling window or record
+// holds it: a destroyed child's number may still be a sibling's.
+// Asked of the parent's records, not of its windows: GetDlgItem lists every
+// child window through the server, which made creating 1,000 buttons a
+// quarter slower. Windows made outside the framework keep the numbers their
+// maker gave them.
+bool IdentifierTaken(const TControl* control, int candidate) {
+  if (const TControl* parent = control->Parent)
+    for (const TControl* sibling : parent->Children)
+      if (sibling != control && sibling->ControlId == candidate) return true;
+  return false;
+}
+
+int FreeIdentifier(const TControl* control) {
+  int id = 1001 + (control->Parent ? control->Parent->ChildCount : 0);
+  while (IdentifierTaken(control, id)) ++id;
+  return id;
+}
+
+constexpr int kMdiClientMenuId = 0xCAC;
+constexpr UINT kMdiFirstChild = 0xFF00;
+
+}  // namespace
+
+void KeepIdentifierFree(TControl* control) {
+  if (!control->Handle || !(GetWindowLongA(control->Handle, GWL_STYLE) & WS_CHILD)) return;
+  if (control->ControlId && !IdentifierTaken(control, control->ControlId)) return;
+  control->ControlId = FreeIdentifier(control);
+  SetWindowLongA(control->Handle, GWL_ID, control->ControlId);
+}
+
+void TControl::CreateHandle() {
+  if (ClassName.empty()) return;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  CreatingControl = this;
+  if (EqualsIgnoringCase(BaseClassName, "MDICLIENT")) {
+    CLIENTCREATESTRUCT ccs = {nullptr, kMdiFirstChild};
+    Handle =
+        CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, Left, Top, Width, Height,
+                        ParentHandle, reinterpret_cast<HMENU>(kMdiClientMenuId), instance, &ccs);
+  } else {
+    Handle = CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, Left, Top, Width,
+                             Height, ParentHandle, nullptr, instance, nullptr);
+  }
+  CreatingControl = nullptr;
+  if (!Handle) return;
+  WatchWindow(Handle);
+  // A top-level window keeps its menu where a child keeps its identifier.
+  if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD) {
+    if (ControlId == 0) ControlId = FreeIdentifier(this);
+    SetWindowLongA(Handle, GWL_ID, ControlId);
+  }
+  // A child shows its container's font (a form's Font): the system would give
+  // it the System font.
+  if ((Style & WS_CHILD) && ParentHandle)
+    if (LRESULT font = SendMessageA(ParentHandle, WM_GETFONT, 0, 0))
+      SendMessageA(Handle, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+  if (TabOrder >= 0) SetTabOrder(TabOrder);
+  SendMessageA(Handle, FM_CREATED, 0, 0);
+  if (!IsLivingControl(this)) return;  // freed in OnCreate
+  EnableWindow(Handle, Enabled);
+  ShowWindow(Handle, Visible ? SW_SHOW : SW_HIDE);
+  // Children whose windows went with the old window (RecreateHandle, a form
+  // shown again after closing) get theirs again, inside the new one.
+  for (size_t i = 0; i < Children.size() && IsLivingControl(this); ++i) {
+    TControl* child = Children[i];
+    if (child->Handle) continue;
+    child->ParentHandle = Handle;
+    child->CreateHandle();
+  }
+  if (!IsLivingControl(this)) return;
+  if (Parent) Parent->Realign();
+  Realign();
+  CreateHint();
+  UpdateWindow(Handle);
+}
