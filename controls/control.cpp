@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "app/text.h"
 #include "controls/control.h"
+#include "graphics/font.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -102,6 +103,12 @@ TControl::~TControl() {
   ReleaseHint();
   if (Handle && IsWindow(Handle)) DestroyWindow(Handle);
   if (Brush) DeleteObject(Brush);
+  delete OwnFont;
+  // An aligned child leaves its place to its siblings.
+  if (Align != AlignNone && IsLivingControl(Parent) && Parent->Handle) {
+    Parent->RemoveChild(this);
+    Parent->RequestAlign();
+  }
   // Nothing may keep pointing at a destroyed record: leave the parent's list
   // and let go of the children still listed.
   if (IsLivingControl(Parent)) Parent->RemoveChild(this);
@@ -169,32 +176,23 @@ std::string TControl::GetText() {
 void TControl::SetText(const std::string& value) {
   Text = value;
   if (Handle) SetWindowTextA(Handle, Text.c_str());
+  if (AutoSize && IsLivingControl(this)) AdjustSize();
 }
 
 void TControl::SetAlign(int value) {
   Align = value;
-  if (Parent) Parent->Realign();
+  // Unaligned, it keeps its distances from where the last pass put it.
+  if (value == AlignNone) SetAnchors(Anchors);
+  if (Parent) Parent->RequestAlign();
 }
 
-void TControl::SetLeft(int value) {
-  Left = value;
-  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
-}
+void TControl::SetLeft(int value) { SetBounds(value, Top, Width, Height); }
 
-void TControl::SetTop(int value) {
-  Top = value;
-  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
-}
+void TControl::SetTop(int value) { SetBounds(Left, value, Width, Height); }
 
-void TControl::SetWidth(int value) {
-  Width = value;
-  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
-}
+void TControl::SetWidth(int value) { SetBounds(Left, Top, value, Height); }
 
-void TControl::SetHeight(int value) {
-  Height = value;
-  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
-}
+void TControl::SetHeight(int value) { SetBounds(Left, Top, Width, value); }
 
 int TControl::GetClientWidth() {
   RECT r;
@@ -222,7 +220,11 @@ BOOL TControl::GetVisible() {
 
 void TControl::SetVisible(BOOL value) {
   Visible = value;
+  // Laid out while still hidden: the children appear in place, in one pass.
+  if (value) FlushAlignTree();
   if (Handle) ShowWindow(Handle, value ? SW_SHOW : SW_HIDE);
+  // A shown or hidden aligned child takes or leaves its place.
+  if (IsLivingControl(this) && Parent && Align != AlignNone) Parent->RequestAlign();
 }
 
 COLORREF TControl::GetColor() {
@@ -256,7 +258,10 @@ void TControl::SetParent(TControl* value) {
     CreateHandle();
     // OnCreate may have freed the record: a parent never lists a dead child.
     if (!IsLivingControl(this)) return;
-    if (Parent && Handle) Parent->AddChild(this);
+    if (Parent && Handle) {
+      Parent->AddChild(this);
+      PlaceInParent();
+    }
     // A parent that does not list the control is not kept: it could be
     // destroyed without telling the control.
     if (Parent && Parent->IndexOfChild(this) < 0) {
@@ -269,7 +274,7 @@ void TControl::SetParent(TControl* value) {
   if (Parent != previous) KeepIdentifierFree(this);
   if (Parent) {
     Parent->AddChild(this);
-    Parent->Realign();
+    PlaceInParent();
   }
   // Re-assigning the current parent keeps the control listed there.
   if (previous && previous != Parent) previous->RemoveChild(this);
@@ -394,6 +399,15 @@ void TControl::ScreenToClient(POINT* point) {
 int TControl::IndexOfChild(TControl* child) {
   auto it = std::find(Children.begin(), Children.end(), child);
   return it == Children.end() ? -1 : static_cast<int>(it - Children.begin());
+}
+
+void TControl::PlaceInParent() {
+  // Only an aligned child (or one an auto-sized parent grows for) changes
+  // the parent's layout; the others take their distances where they stand.
+  if (Align != AlignNone || Parent->AutoSize)
+    Parent->RequestAlign();
+  else if (Anchors != (AnchorLeft | AnchorTop))
+    SetAnchors(Anchors);
 }
 
 void TControl::AddChild(TControl* child) {

@@ -18,6 +18,36 @@ enum TAlign : int {
   AlignClient = 5,
 };
 
+// The edges of its parent a child keeps its distances to (any set; left and
+// top by default). Left and right together stretch it, neither keeps it
+// centred where it was.
+enum TAnchor : int { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
+
+// Space kept around a child (Margins) or inside a container's edges (Padding).
+struct TSpacing {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  bool operator==(const TSpacing& o) const {
+    return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
+  }
+};
+
+// Size limits; 0 is no limit.
+struct TSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+  int MaxWidth = 0;
+  int MaxHeight = 0;
+  bool operator==(const TSizeConstraints& o) const {
+    return MinWidth == o.MinWidth && MinHeight == o.MinHeight && MaxWidth == o.MaxWidth &&
+           MaxHeight == o.MaxHeight;
+  }
+};
+
+struct TFont;
+
 // Private messages the framework sends to its windows and to child windows.
 enum : UINT {
   FM_CTLCOLOR = 0x8001,
@@ -66,6 +96,23 @@ struct TControl {
   // never reads or writes it.
   void* Data = nullptr;
 
+  // Layout beyond Align, in 96-dpi units like the geometry above.
+  int Anchors = AnchorLeft | AnchorTop;
+  TSpacing Margins;
+  TSpacing Padding;
+  TSizeConstraints Constraints;
+  BOOL AutoSize = FALSE;
+  // Where the child was and how big its parent's client area was when the
+  // program placed it: anchored children keep their distances from these.
+  struct {
+    int Left, Top, Width, Height, ParentWidth, ParentHeight;
+    bool Taken;
+  } AnchorBase = {};
+  int AlignLock = 0;          // DisableAlign depth
+  bool AlignPending = false;  // a pass is owed once unlocked or shown
+  BOOL ParentFont = TRUE;
+  TFont* OwnFont = nullptr;  // owned; only while ParentFont is false
+
   // A parent given here is assigned as SetParent does, so the window is made
   // and the control listed at once. WS_DISABLED in the style starts it
   // disabled.
@@ -90,13 +137,25 @@ struct TControl {
   void SetText(const std::string& value);
   int GetAlign() { return Align; }
   void SetAlign(int value);
-  int GetLeft() { return Left; }
+  int GetLeft() {
+    if (Parent) FlushAlign();
+    return Left;
+  }
   void SetLeft(int value);
-  int GetTop() { return Top; }
+  int GetTop() {
+    if (Parent) FlushAlign();
+    return Top;
+  }
   void SetTop(int value);
-  int GetWidth() { return Width; }
+  int GetWidth() {
+    if (Parent) FlushAlign();
+    return Width;
+  }
   void SetWidth(int value);
-  int GetHeight() { return Height; }
+  int GetHeight() {
+    if (Parent) FlushAlign();
+    return Height;
+  }
   void SetHeight(int value);
   int GetClientWidth();
   void SetClientWidth(int) {}
@@ -131,6 +190,44 @@ struct TControl {
   void SetTabOrder(int value);
   void* GetData() { return Data; }
   void SetData(void* value) { Data = value; }
+
+  int GetAnchors() { return Anchors; }
+  void SetAnchors(int value);
+  TSpacing GetMargins() { return Margins; }
+  void SetMargins(const TSpacing& value);
+  TSpacing GetPadding() { return Padding; }
+  void SetPadding(const TSpacing& value);
+  TSizeConstraints GetConstraints() { return Constraints; }
+  void SetConstraints(const TSizeConstraints& value);
+  BOOL GetAutoSize() { return AutoSize; }
+  void SetAutoSize(BOOL value);
+  // The control's own font while ParentFont is false, else its container's
+  // (null: the system's).
+  HFONT GetFontHandle();
+  // Gives the control a font of its own (a copy); ParentFont becomes false.
+  void SetFont(const TFont& value);
+  BOOL GetParentFont() { return ParentFont; }
+  void SetParentFont(BOOL value);
+  // One move and one layout pass where the four setters make four.
+  void SetBounds(int left, int top, int width, int height);
+  // Changes between these are laid out in one pass at the last EnableAlign.
+  void DisableAlign();
+  void EnableAlign();
+  void BeginUpdate() { DisableAlign(); }
+  void EndUpdate() { EnableAlign(); }
+  // Lays out the children now, or once the window is shown or the lock
+  // released (what property changes call).
+  void RequestAlign();
+  // Runs the passes still owed by the ancestors, so the geometry read next is
+  // the laid-out one.
+  void FlushAlign();
+  // The same for the control and everything inside it (before it is shown).
+  void FlushAlignTree();
+  // Takes the size its text or its children need (AutoSize).
+  void AdjustSize();
+  // After the control is listed in its parent: lays the parent out when the
+  // control changes its layout.
+  void PlaceInParent();
 
   void CreateHandle();
   void DestroyHandle();

@@ -155,7 +155,8 @@ bool ReflectNotification(HWND container, UINT message, WPARAM w, LPARAM l, LRESU
 void PassFontToChildren(TControl* c, WPARAM font, LPARAM redraw) {
   for (int i = 0; i < c->ChildCount; ++i) {
     TControl* child = c->Children[i];
-    if (child->Handle && (child->Style & WS_CHILD))
+    // A child with a font of its own keeps it.
+    if (child->Handle && (child->Style & WS_CHILD) && child->ParentFont)
       SendMessageA(child->Handle, WM_SETFONT, font, redraw);
   }
 }

@@ -60,8 +60,8 @@ void TControl::CreateHandle() {
   // A child shows its container's font (a form's Font): the system would give
   // it the System font.
   if ((Style & WS_CHILD) && ParentHandle)
-    if (LRESULT font = SendMessageA(ParentHandle, WM_GETFONT, 0, 0))
-      SendMessageA(Handle, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+    if (HFONT font = GetFontHandle())
+      SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (TabOrder >= 0) SetTabOrder(TabOrder);
   SendMessageA(Handle, FM_CREATED, 0, 0);
   if (!IsLivingControl(this)) return;  // freed in OnCreate
@@ -76,7 +76,8 @@ void TControl::CreateHandle() {
     child->CreateHandle();
   }
   if (!IsLivingControl(this)) return;
-  if (Parent) Parent->Realign();
+  // The parent lays out a new child once it lists it (SetParent); a
+  // re-created one keeps the place its fields hold.
   Realign();
   CreateHint();
   UpdateWindow(Handle);

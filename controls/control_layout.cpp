@@ -1,66 +1,438 @@
-// Laying out a container's aligned children.
+// Laying out a container's children: aligned ones, then anchored ones, each
+// within its constraints, in one pass that moves every changed window in one
+// batch; and the layout properties that ask for such a pass.
 #include "app/platform.h"
+#include "app/dpi.h"
 #include "app/text.h"
 #include "controls/control.h"
+#include "controls/label.h"
+#include "graphics/font.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-void Place(TControl* c, int x, int y, int width, int height) {
-  MoveWindow(c->Handle, x, y, width, height, TRUE);
-  if (!IsLivingControl(c)) return;  // freed in its own OnResize
-  c->Left = x;
-  c->Top = y;
-  c->Width = width;
-  c->Height = height;
+constexpr int kDefaultAnchors = AnchorLeft | AnchorTop;
+
+// The DPI a window's geometry is converted at; a record without a window is
+// laid out in units alone.
+int LayoutDpi(HWND window) {
+  UINT dpi = window ? GetDpiForWindow(window) : 0;
+  return dpi ? static_cast<int>(dpi) : kUnitDpi;
 }
 
-// Indexes, not iterators: a moved child may change the list while it handles
-// its WM_SIZE, or free the parent. False once the parent is gone.
-template <typename F>
-bool EachVisible(TControl* parent, int align, bool backwards, F place) {
-  int n = static_cast<int>(parent->Children.size());
-  for (int k = 0; k < n; ++k) {
-    if (!IsLivingControl(parent)) return false;
-    if (k >= static_cast<int>(parent->Children.size())) break;
-    TControl* c = parent->Children[backwards ? parent->Children.size() - 1 - k : k];
-    if (c->Align == align && c->GetVisible()) place(c);
+struct Box {
+  int x, y, w, h;
+};
+
+// The client area in units: refreshed from the window while there is one,
+// else the size cached while one existed.
+Box ClientBox(TControl* c, int dpi) {
+  RECT r;
+  if (c->Handle && GetClientRect(c->Handle, &r))
+    return {0, 0, PixelsToUnits(r.right, dpi), PixelsToUnits(r.bottom, dpi)};
+  return {0, 0, c->ClientWidth, c->ClientHeight};
+}
+
+// A child counts by its own WS_VISIBLE style: IsWindowVisible is false inside
+// a hidden parent, which would leave every child of a form built hidden
+// unplaced until it is shown, and then move them all while visible.
+bool Shown(const TControl* c) {
+  if (c->Handle) return (GetWindowLongA(c->Handle, GWL_STYLE) & WS_VISIBLE) != 0;
+  return c->Visible != 0;
+}
+
+int Clamp(int value, int least, int most) {
+  if (most > 0 && value > most) value = most;
+  if (least > 0 && value < least) value = least;
+  return value;
+}
+
+void Constrain(const TControl* c, int& w, int& h) {
+  w = Clamp(w, c->Constraints.MinWidth, c->Constraints.MaxWidth);
+  h = Clamp(h, c->Constraints.MinHeight, c->Constraints.MaxHeight);
+}
+
+struct Move {
+  TControl* c;
+  Box to;
+};
+
+// The one place a child's units become pixels. Edges are converted, not
+// sizes, so neighbours that touch in units touch in pixels at every DPI.
+void ToPixels(const Box& b, int dpi, int& x, int& y, int& w, int& h) {
+  x = UnitsToPixels(b.x, dpi);
+  y = UnitsToPixels(b.y, dpi);
+  w = UnitsToPixels(b.x + b.w, dpi) - x;
+  h = UnitsToPixels(b.y + b.h, dpi) - y;
+}
+
+// The fields first, so a child that hears of its move (WM_SIZE, a form's
+// WM_WINDOWPOSCHANGED) already reads where it is; then one batch for all
+// windows, so the parent repaints once and not after every child. Nothing of
+// a record is read once the batch has run: a child's OnResize may free it.
+void Apply(HWND parent, const std::vector<Move>& moves, int dpi) {
+  int windows = 0;
+  for (const Move& m : moves) {
+    m.c->Left = m.to.x;
+    m.c->Top = m.to.y;
+    m.c->Width = m.to.w;
+    m.c->Height = m.to.h;
+    if (m.c->Handle) ++windows;
   }
-  return IsLivingControl(parent);
+  if (!windows) return;
+  HDWP batch = BeginDeferWindowPos(windows);
+  for (const Move& m : moves) {
+    if (!m.c->Handle) continue;
+    int x, y, w, h;
+    ToPixels(m.to, dpi, x, y, w, h);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    // A window under some other parent cannot share the batch.
+    if (batch && GetParent(m.c->Handle) == parent)
+      batch = DeferWindowPos(batch, m.c->Handle, nullptr, x, y, w, h, flags);
+    else
+      SetWindowPos(m.c->Handle, nullptr, x, y, w, h, flags);
+  }
+  if (batch) EndDeferWindowPos(batch);
+}
+
+void TakeBase(TControl* c, const Box& client) {
+  c->AnchorBase = {c->Left, c->Top, c->Width, c->Height, client.w, client.h, true};
+}
+
+// One axis of an anchored child: both edges stretch it, one keeps that
+// distance, neither keeps its centre where it was relative to the growth.
+void AnchorAxis(bool low, bool high, int base, int size, int grown, int& pos, int& len) {
+  pos = base;
+  len = size;
+  if (low && high)
+    len = size + grown;
+  else if (high)
+    pos = base + grown;
+  else if (!low)
+    pos = base + grown / 2;
 }
 
 }  // namespace
 
-// Passes run top, bottom, left, right, client: rows take the full width, the
-// columns fit between them and client children share what is left.
 void TControl::Realign() {
+  if (AlignLock > 0) {
+    AlignPending = true;
+    return;
+  }
+  AlignPending = false;
   if (ChildCount <= 0) return;
-  bool tab = EqualsIgnoringCase(BaseClassName, "systabcontrol32");
-  RECT item = {};
-  if (tab) SendMessageA(Handle, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
-  int w = GetClientWidth();
-  int h = GetClientHeight();
-  int left = tab ? 4 : 0;
-  int top = tab ? item.bottom + 2 : 0;
-  bool alive = EachVisible(this, AlignTop, false, [&](TControl* c) {
-    top += c->Height;
-    Place(c, 0, top - c->Height, w, c->Height);
+  const int dpi = LayoutDpi(Handle);
+  const Box client = ClientBox(this, dpi);
+  const bool tab = EqualsIgnoringCase(BaseClassName, "systabcontrol32");
+  int itemBottom = 0;
+  if (tab) {
+    RECT item = {};
+    SendMessageA(Handle, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    itemBottom = PixelsToUnits(item.bottom, dpi);
+  }
+  // Rows span the padded width (from 0 in a tab control too); columns and
+  // client children fit inside the tab's display area.
+  const int rowLeft = Padding.Left;
+  const int rowWidth = client.w - Padding.Left - Padding.Right;
+  int left = (tab ? 4 : 0) + Padding.Left;
+  int top = (tab ? itemBottom + 2 : 0) + Padding.Top;
+  int bottom = (tab ? client.h - 4 : client.h) - Padding.Bottom;
+  int right = (tab ? client.w - 6 : client.w) - Padding.Right;
+
+  std::vector<Move> moves;
+  auto place = [&](TControl* c, Box to) {
+    if (to.x != c->Left || to.y != c->Top || to.w != c->Width || to.h != c->Height)
+      moves.push_back({c, to});
+  };
+  // Nothing runs between here and Apply, so the list cannot change under the
+  // passes.
+  auto each = [&](int align, bool backwards, auto&& body) {
+    const int n = static_cast<int>(Children.size());
+    for (int k = 0; k < n; ++k) {
+      TControl* c = Children[backwards ? n - 1 - k : k];
+      if (c->Align == align && Shown(c)) body(c, c->Margins);
+    }
+  };
+  each(AlignTop, false, [&](TControl* c, const TSpacing& m) {
+    int w = rowWidth - m.Left - m.Right, h = c->Height;
+    Constrain(c, w, h);
+    place(c, {rowLeft + m.Left, top + m.Top, w, h});
+    top += m.Top + h + m.Bottom;
   });
-  int bottom = tab ? h - 4 : h;
-  alive = alive && EachVisible(this, AlignBottom, false, [&](TControl* c) {
-            bottom -= c->Height;
-            Place(c, 0, bottom, w, c->Height);
-          });
-  alive = alive && EachVisible(this, AlignLeft, false, [&](TControl* c) {
-            left += c->Width;
-            Place(c, left - c->Width, top, c->Width, bottom - top);
-          });
+  each(AlignBottom, false, [&](TControl* c, const TSpacing& m) {
+    int w = rowWidth - m.Left - m.Right, h = c->Height;
+    Constrain(c, w, h);
+    bottom -= m.Bottom + h + m.Top;
+    place(c, {rowLeft + m.Left, bottom + m.Top, w, h});
+  });
+  each(AlignLeft, false, [&](TControl* c, const TSpacing& m) {
+    int w = c->Width, h = bottom - top - m.Top - m.Bottom;
+    Constrain(c, w, h);
+    place(c, {left + m.Left, top + m.Top, w, h});
+    left += m.Left + w + m.Right;
+  });
   // Backwards, so right-aligned children read left to right in list order.
-  int right = tab ? w - 6 : w;
-  alive = alive && EachVisible(this, AlignRight, true, [&](TControl* c) {
-            right -= c->Width;
-            Place(c, right, top, c->Width, bottom - top);
-          });
-  if (alive)
-    EachVisible(this, AlignClient, false,
-                [&](TControl* c) { Place(c, left, top, right - left, bottom - top); });
+  each(AlignRight, true, [&](TControl* c, const TSpacing& m) {
+    int w = c->Width, h = bottom - top - m.Top - m.Bottom;
+    Constrain(c, w, h);
+    right -= m.Right + w + m.Left;
+    place(c, {right + m.Left, top + m.Top, w, h});
+  });
+  each(AlignClient, false, [&](TControl* c, const TSpacing& m) {
+    int w = right - left - m.Left - m.Right, h = bottom - top - m.Top - m.Bottom;
+    Constrain(c, w, h);
+    place(c, {left + m.Left, top + m.Top, w, h});
+  });
+  // Anchored children, hidden ones too, so they are in place when shown.
+  // The distances of a child placed before its parent had a size are taken
+  // now, where it stands.
+  for (TControl* c : Children) {
+    if (c->Align != AlignNone || c->Anchors == kDefaultAnchors) continue;
+    if (!c->AnchorBase.Taken) {
+      TakeBase(c, client);
+      continue;
+    }
+    const auto& b = c->AnchorBase;
+    Box to;
+    AnchorAxis(c->Anchors & AnchorLeft, c->Anchors & AnchorRight, b.Left, b.Width,
+               client.w - b.ParentWidth, to.x, to.w);
+    AnchorAxis(c->Anchors & AnchorTop, c->Anchors & AnchorBottom, b.Top, b.Height,
+               client.h - b.ParentHeight, to.y, to.h);
+    Constrain(c, to.w, to.h);
+    place(c, to);
+  }
+  Apply(Handle, moves, dpi);
+  if (IsLivingControl(this) && AutoSize) AdjustSize();
+}
+
+void TControl::RequestAlign() {
+  // A hidden window is laid out when it is shown (or read): building a form
+  // of N aligned children is then one pass, not N.
+  if (AlignLock > 0 || (Handle && !IsWindowVisible(Handle))) {
+    AlignPending = true;
+    return;
+  }
+  Realign();
+}
+
+void TControl::FlushAlign() {
+  if (!Parent) return;
+  Parent->FlushAlign();
+  if (Parent->AlignPending && Parent->AlignLock == 0) Parent->Realign();
+}
+
+void TControl::FlushAlignTree() {
+  if (AlignPending && AlignLock == 0) Realign();
+  for (size_t i = 0; i < Children.size(); ++i)
+    if (!Children[i]->Children.empty() || Children[i]->AlignPending) Children[i]->FlushAlignTree();
+}
+
+void TControl::DisableAlign() { ++AlignLock; }
+
+void TControl::EnableAlign() {
+  if (AlignLock > 0 && --AlignLock == 0 && AlignPending) RequestAlign();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  Constrain(this, width, height);
+  bool resized = width != Width || height != Height;
+  Left = left;
+  Top = top;
+  Width = width;
+  Height = height;
+  // Only an anchored child needs its distances (SetAnchors takes them too).
+  if (Parent && Anchors != kDefaultAnchors) SetAnchors(Anchors);
+  if (Handle) {
+    // A form's window lives in screen pixels, which the form's own code
+    // converts; a child's is placed as its parent places it.
+    if (Parent && (Style & WS_CHILD)) {
+      const int dpi = LayoutDpi(Parent->Handle);
+      int x, y, w, h;
+      ToPixels({left, top, width, height}, dpi, x, y, w, h);
+      MoveWindow(Handle, x, y, w, h, TRUE);
+    } else {
+      MoveWindow(Handle, left, top, width, height, TRUE);
+    }
+    if (!IsLivingControl(this)) return;  // freed in its own OnResize
+  } else if (resized && ChildCount > 0) {
+    Realign();  // no WM_SIZE will come
+  }
+  // Aligned siblings make room for the new size; so does an auto-sized
+  // container.
+  if (Parent && (Align != AlignNone || Parent->AutoSize)) Parent->RequestAlign();
+}
+
+void TControl::SetAnchors(int value) {
+  Anchors = value & (AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+  if (Parent) {
+    TakeBase(this, ClientBox(Parent, LayoutDpi(Parent->Handle)));
+    AnchorBase.Taken = Parent->Handle != nullptr;
+  }
+}
+
+void TControl::SetMargins(const TSpacing& value) {
+  if (value == Margins) return;
+  Margins = value;
+  if (Parent && Align != AlignNone) Parent->RequestAlign();
+}
+
+void TControl::SetPadding(const TSpacing& value) {
+  if (value == Padding) return;
+  Padding = value;
+  RequestAlign();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& value) {
+  if (value == Constraints) return;
+  Constraints = value;
+  int w = Width, h = Height;
+  Constrain(this, w, h);
+  if (w != Width || h != Height)
+    SetBounds(Left, Top, w, h);
+  else if (Parent && Align != AlignNone)
+    Parent->RequestAlign();  // looser limits may give it more room
+  // A form's limits are its window's minimum and maximum track size.
+  if (Handle && !(GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD))
+    SetWindowPos(Handle, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TControl::SetAutoSize(BOOL value) {
+  AutoSize = value;
+  if (value) AdjustSize();
+}
+
+// ---- Auto size ----
+
+namespace {
+
+// The pixel size of the text in the control's font, at the DPI its window
+// is placed at; a width limit wraps it at words.
+SIZE TextSize(TControl* c, const std::string& text, int wrapWidth, int dpi) {
+  HDC dc = GetDC(c->Handle);
+  HGDIOBJ old = nullptr;
+  if (HFONT font = c->GetFontHandle()) old = SelectObject(dc, font);
+  std::wstring wide = WideText(text.empty() ? std::string(" ") : text);
+  RECT r = {0, 0, wrapWidth > 0 ? UnitsToPixels(wrapWidth, dpi) : 0, 0};
+  UINT flags = DT_CALCRECT | DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : 0);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, flags);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(c->Handle, dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+bool IsCheckLike(DWORD style) {
+  switch (style & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+      return true;
+  }
+  return false;
+}
+
+// What a container's children need: the far edges of the placed ones, the
+// rows and columns of the aligned ones, and the padding around them.
+SIZE ChildrenSize(TControl* c) {
+  int w = 0, h = 0, rows = 0, columns = 0;
+  for (TControl* child : c->Children) {
+    if (!Shown(child)) continue;
+    const TSpacing& m = child->Margins;
+    switch (child->Align) {
+      case AlignTop:
+      case AlignBottom:
+        rows += m.Top + child->Height + m.Bottom;
+        break;
+      case AlignLeft:
+      case AlignRight:
+        columns += m.Left + child->Width + m.Right;
+        break;
+      case AlignNone:
+        w = std::max(w, child->Left + child->Width + m.Right);
+        h = std::max(h, child->Top + child->Height + m.Bottom);
+        break;
+    }
+  }
+  return {std::max(w, columns + c->Padding.Left) + c->Padding.Right,
+          std::max(h, rows + c->Padding.Top) + c->Padding.Bottom};
+}
+
+}  // namespace
+
+void TControl::AdjustSize() {
+  if (!AutoSize) return;
+  const int dpi = LayoutDpi(Parent ? Parent->Handle : Handle);
+  int w = Width, h = Height;
+  const DWORD style = Handle ? static_cast<DWORD>(GetWindowLongA(Handle, GWL_STYLE)) : Style;
+  if (ClassName == "TLabel") {
+    // A word-wrapped label keeps its width and grows down.
+    bool wrap = static_cast<TLabel*>(this)->WordWrap;
+    SIZE s = TextSize(this, Text, wrap ? Width : 0, dpi);
+    if (!wrap) w = PixelsToUnits(s.cx, dpi);
+    h = PixelsToUnits(s.cy, dpi);
+  } else if (EqualsIgnoringCase(BaseClassName, "BUTTON") && (style & BS_TYPEMASK) != BS_GROUPBOX) {
+    SIZE s = TextSize(this, Text, 0, dpi);
+    if (IsCheckLike(style)) {
+      w = PixelsToUnits(GetSystemMetrics(SM_CXMENUCHECK) + 6 + s.cx, dpi);
+      h = std::max(PixelsToUnits(s.cy, dpi), 17);
+    } else {
+      w = std::max(PixelsToUnits(s.cx, dpi) + 16, 75);
+      h = std::max(PixelsToUnits(s.cy, dpi) + 10, 25);
+    }
+  } else if (ChildCount > 0) {
+    SIZE s = ChildrenSize(this);
+    // The frame and caption a window draws around its client area.
+    RECT frame = {0, 0, 0, 0};
+    if (Handle) {
+      RECT outer, inner;
+      GetWindowRect(Handle, &outer);
+      GetClientRect(Handle, &inner);
+      frame.right = PixelsToUnits((outer.right - outer.left) - inner.right, dpi);
+      frame.bottom = PixelsToUnits((outer.bottom - outer.top) - inner.bottom, dpi);
+    }
+    w = s.cx + frame.right;
+    h = s.cy + frame.bottom;
+  } else {
+    return;
+  }
+  // The aligned edge is the parent's to set.
+  if (Align == AlignTop || Align == AlignBottom) w = Width;
+  if (Align == AlignLeft || Align == AlignRight) h = Height;
+  if (Align == AlignClient) return;
+  Constrain(this, w, h);
+  if (w != Width || h != Height) SetBounds(Left, Top, w, h);
+}
+
+// ---- Font ----
+
+HFONT TControl::GetFontHandle() {
+  if (!ParentFont && OwnFont) return OwnFont->Handle;
+  HWND from = ParentHandle && (Style & WS_CHILD) ? ParentHandle : Handle;
+  return from ? reinterpret_cast<HFONT>(SendMessageA(from, WM_GETFONT, 0, 0)) : nullptr;
+}
+
+void TControl::SetFont(const TFont& value) {
+  if (!OwnFont)
+    OwnFont = new TFont(value);
+  else
+    OwnFont->Assign(value);
+  ParentFont = FALSE;
+  if (Handle) SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(OwnFont->Handle), TRUE);
+  if (IsLivingControl(this) && AutoSize) AdjustSize();
+}
+
+void TControl::SetParentFont(BOOL value) {
+  ParentFont = value;
+  if (!value) return;
+  delete OwnFont;
+  OwnFont = nullptr;
+  // Back to the container's font, which it passes on from now on.
+  if (Handle && ParentHandle)
+    SendMessageA(Handle, WM_SETFONT, SendMessageA(ParentHandle, WM_GETFONT, 0, 0), TRUE);
+  if (IsLivingControl(this) && AutoSize) AdjustSize();
 }

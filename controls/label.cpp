@@ -71,6 +71,11 @@ void TLabel::SetAlignment(int value) {
   Invalidate();
 }
 
+void TLabel::SetWordWrap(BOOL value) {
+  WordWrap = value;
+  AdjustSize();
+}
+
 TGroupBox::TGroupBox(TControl* parent, const std::string& caption, int left, int top, int width,
                      int height)
     : TControl("TGroupBox", "BUTTON", caption, left, top, width, height,

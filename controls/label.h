@@ -15,6 +15,9 @@ enum TTextAlignment : int { TextLeft = 0, TextCenter = 1, TextRight = 2 };
 struct TLabel : TControl {
   TSlots<TLabel>::Notify OnClick = nullptr;
   TSlots<TLabel>::Notify OnDblClick = nullptr;
+  // With AutoSize: wraps the text at the label's width and takes the height
+  // it needs; without, the label takes the width of its text.
+  BOOL WordWrap = FALSE;
 
   // Not focusable: a label is no tab stop.
   explicit TLabel(TControl* parent = nullptr, const std::string& caption = "", int left = 0,
@@ -25,6 +28,8 @@ struct TLabel : TControl {
 
   int GetAlignment();
   void SetAlignment(int value);
+  BOOL GetWordWrap() { return WordWrap; }
+  void SetWordWrap(BOOL value);
 };
 
 // A container: its children are placed and aligned inside it, and their

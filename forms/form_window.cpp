@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/dpi.h"
 #include "app/messages.h"
 #include "app/text.h"
 #include "controls/button.h"
@@ -228,6 +229,9 @@ void OnDestroyMessage(TForm* f, MessageRecord& m) {
 
 void OnShowWindowMessage(TForm* f, MessageRecord& m) {
   if (m.WParam) {
+    // Every child in place before the first paint, in one pass.
+    f->FlushAlignTree();
+    if (!IsLivingForm(f)) return;
     f->LastFocus = nullptr;  // showing starts from ActiveControl again
     f->WindowState = SW_SHOW;
     Fire(f->OnShow, f);
@@ -256,12 +260,25 @@ void OnWindowPosChanged(TForm* f, MessageRecord& m) {
     f->DefaultHandler(m);
     return;
   }
-  // Each move can resize the window, and OnResize may free the form.
-  f->SetLeft(wp.x);
-  if (IsLivingForm(f)) f->SetTop(wp.y);
-  if (IsLivingForm(f)) f->SetWidth(wp.cx);
-  if (IsLivingForm(f)) f->SetHeight(wp.cy);
+  // One move to where the window already is: four setters would take it
+  // back to its old size on the way, and lay its children out each time.
+  // OnResize may free the form.
+  f->SetBounds(wp.x, wp.y, wp.cx, wp.cy);
   if (IsLivingForm(f)) Default(m);
+}
+
+// Constraints are the limits of resizing by the frame.
+void OnGetMinMaxInfo(TForm* f, MessageRecord& m) {
+  f->DefaultHandler(m);
+  auto* info = const_cast<MINMAXINFO*>(Pointed<MINMAXINFO>(m.LParam));
+  if (!info) return;
+  const TSizeConstraints& c = f->Constraints;
+  UINT dpi = GetDpiForWindow(m.Window);
+  auto px = [dpi](int units) { return UnitsToPixels(units, dpi ? int(dpi) : kUnitDpi); };
+  if (c.MinWidth > 0) info->ptMinTrackSize.x = px(c.MinWidth);
+  if (c.MinHeight > 0) info->ptMinTrackSize.y = px(c.MinHeight);
+  if (c.MaxWidth > 0) info->ptMaxTrackSize.x = px(c.MaxWidth);
+  if (c.MaxHeight > 0) info->ptMaxTrackSize.y = px(c.MaxHeight);
 }
 
 void OnSysCommand(TForm* f, MessageRecord& m) {
@@ -541,6 +558,9 @@ void TForm::Dispatch(MessageRecord& m) {
       break;
     case WM_WINDOWPOSCHANGED:
       OnWindowPosChanged(this, m);
+      break;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(this, m);
       break;
     case WM_SYSCOMMAND:
       OnSysCommand(this, m);

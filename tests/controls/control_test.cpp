@@ -373,11 +373,12 @@ TEST(Realign, HiddenChildrenTakeNoSpace) {
   p->Realign();
   ExpectPlaced(shown.get(), {0, 0, 200, 30}, "takes the hidden one's place");
   EXPECT_EQ(hidden->Left, 3);  // keeps its fields
-  // Children of a hidden parent window read as hidden: nothing moves.
+  // Inside a hidden parent a child counts by its own style: a form built
+  // hidden is laid out before it is first shown.
   ShowWindow(p->GetHandle(), SW_HIDE);
   shown->Top = 66;
   p->Realign();
-  EXPECT_EQ(shown->Top, 66);
+  ExpectPlaced(shown.get(), {0, 0, 200, 30}, "placed inside a hidden parent");
 }
 
 TEST(Realign, OverfullAreaIsNotClamped) {

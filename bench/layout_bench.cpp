@@ -1,0 +1,287 @@
+// Layout against raw Win32 placing the same windows at the same rectangles:
+// resizing a form of anchored children, a batch of property changes, a form
+// of aligned children shown, and N children made, with the growth over N.
+#include "bench/harness.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/control.h"
+#include "forms/form.h"
+
+namespace {
+
+int g_moves = 0;  // SetWindowPos calls on child windows (each sends WM_WINDOWPOSCHANGING)
+
+LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_WINDOWPOSCHANGING) ++g_moves;
+  return DefWindowProcA(h, m, w, l);
+}
+
+LRESULT CALLBACK RawFormProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcA(h, m, w, l);
+}
+
+const char* Register(const char* name, WNDPROC proc) {
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = name;
+  RegisterClassExA(&wc);
+  return name;
+}
+
+const char* ChildClass() {
+  static const char* name = Register("FwBenchLayoutChild", ChildProc);
+  return name;
+}
+
+const char* RawFormClass() {
+  static const char* name = Register("FwBenchLayoutForm", RawFormProc);
+  return name;
+}
+
+// A top-level window styled as a form's, hidden.
+HWND RawForm(int width, int height) {
+  return CreateWindowExA(WS_EX_CONTROLPARENT, RawFormClass(), "", WS_OVERLAPPEDWINDOW, 0, 0, width,
+                         height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND RawChild(HWND parent, int x, int y, int w, int h) {
+  return CreateWindowExA(0, ChildClass(), "", WS_CHILD | WS_VISIBLE, x, y, w, h, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+std::unique_ptr<TControl> Child(TControl* parent, int x, int y, int w, int h) {
+  auto c = std::make_unique<TControl>(ChildClass(), "", "", x, y, w, h, WS_CHILD | WS_VISIBLE, 0,
+                                      nullptr);
+  c->SetParent(parent);
+  return c;
+}
+
+int ClientWidth(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  return r.right;
+}
+
+// Children in a grid, each anchored so a resize moves or stretches it.
+constexpr int kAnchored = 1000;
+const int kAnchorSets[] = {AnchorRight | AnchorTop, AnchorLeft | AnchorRight | AnchorTop,
+                           AnchorBottom | AnchorLeft, AnchorRight | AnchorBottom};
+
+}  // namespace
+
+FW_BENCH_CASE("resize a form with 1000 anchored children vs DeferWindowPos", 1.2) {
+  TForm form;
+  form.SetParent(nullptr);
+  form.SetBounds(0, 0, 640, 480);
+  std::vector<std::unique_ptr<TControl>> children;
+  for (int i = 0; i < kAnchored; ++i) {
+    children.push_back(Child(&form, (i % 40) * 15, (i / 40) * 15, 12, 12));
+    children.back()->SetAnchors(kAnchorSets[i % 4]);
+  }
+  form.SetVisible(TRUE);
+  // The raw side: the same windows, and for each of the two sizes the
+  // rectangles the framework gave its children.
+  HWND raw = RawForm(640, 480);
+  ShowWindow(raw, SW_SHOW);
+  std::vector<HWND> rawChildren;
+  for (auto& c : children)
+    rawChildren.push_back(RawChild(raw, c->Left, c->Top, c->Width, c->Height));
+  const int sizes[2][2] = {{700, 520}, {640, 480}};
+  std::vector<RECT> rects[2];
+  for (int s = 0; s < 2; ++s) {
+    form.SetBounds(0, 0, sizes[s][0], sizes[s][1]);
+    for (auto& c : children) rects[s].push_back({c->Left, c->Top, c->Width, c->Height});
+  }
+  int f = 0, r = 0;
+  fwbench::Compare(
+      "",
+      [&] {
+        f ^= 1;
+        form.SetBounds(0, 0, sizes[f][0], sizes[f][1]);
+      },
+      [&] {
+        r ^= 1;
+        SetWindowPos(raw, nullptr, 0, 0, sizes[r][0], sizes[r][1],
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        HDWP batch = BeginDeferWindowPos(kAnchored);
+        for (int i = 0; i < kAnchored; ++i) {
+          const RECT& q = rects[r][i];
+          batch = DeferWindowPos(batch, rawChildren[i], nullptr, q.left, q.top, q.right, q.bottom,
+                                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        }
+        EndDeferWindowPos(batch);
+      });
+  DestroyWindow(raw);
+}
+
+// 1,000 changes of alignment and margins inside DisableAlign/EnableAlign:
+// the windows moved, against the one move per child that the result needs.
+FW_BENCH_CASE("1000 property changes inside DisableAlign/EnableAlign: window moves", 1.0) {
+  TForm form;
+  form.SetParent(nullptr);
+  form.SetBounds(0, 0, 400, 300);
+  form.SetVisible(TRUE);
+  std::vector<std::unique_ptr<TControl>> children;
+  for (int i = 0; i < 500; ++i) children.push_back(Child(&form, 0, 0, 10, 2));
+  g_moves = 0;
+  form.DisableAlign();
+  for (auto& c : children) {
+    c->SetAlign(AlignTop);
+    c->SetMargins({1, 0, 1, 0});
+  }
+  form.EnableAlign();
+  fwbench::Record("1000 property changes inside DisableAlign/EnableAlign: window moves", g_moves,
+                  static_cast<double>(children.size()), 1.0);
+}
+
+namespace {
+
+// Showing a form (made beforehand, hidden) with n top-aligned children:
+// made, aligned and shown, against the same windows made at their final
+// rectangles and shown.
+struct AlignedShow {
+  int n;
+  explicit AlignedShow(int count) : n(count) {}
+  std::vector<std::unique_ptr<TForm>> forms;
+  std::vector<std::vector<std::unique_ptr<TControl>>> kids;
+  std::vector<HWND> raws;
+
+  void Framework(fwbench::Meter& meter) {
+    for (int r = 0; r < meter.runs(); ++r) {
+      forms.push_back(std::make_unique<TForm>());
+      forms.back()->SetParent(nullptr);
+      forms.back()->SetBounds(0, 0, 300, 600);
+      kids.emplace_back();
+      kids.back().reserve(n);
+    }
+    meter.measure([&](int r) {
+      TForm& form = *forms[forms.size() - meter.runs() + r];
+      auto& list = kids[kids.size() - meter.runs() + r];
+      for (int k = 0; k < n; ++k) {
+        list.push_back(Child(&form, 0, 0, 50, 1));
+        list.back()->SetAlign(AlignTop);
+      }
+      form.SetVisible(TRUE);
+      UpdateWindow(form.Handle);
+    });
+    // The forms' windows first: children destroyed one by one in a shown
+    // window cost the system milliseconds each.
+    for (auto& form : forms) form->DestroyHandle();
+    kids.clear();
+    forms.clear();
+  }
+
+  void Raw(fwbench::Meter& meter) {
+    for (int r = 0; r < meter.runs(); ++r) raws.push_back(RawForm(300, 600));
+    meter.measure([&](int r) {
+      HWND form = raws[raws.size() - meter.runs() + r];
+      int w = ClientWidth(form);
+      for (int k = 0; k < n; ++k) RawChild(form, 0, k, w, 1);
+      ShowWindow(form, SW_SHOW);
+      UpdateWindow(form);
+    });
+    for (HWND w : raws) DestroyWindow(w);
+    raws.clear();
+  }
+};
+
+// Making n children of a shown form, against CreateWindowEx of the same.
+struct MakeChildren {
+  int n;
+  std::unique_ptr<TForm> form;
+  HWND raw = nullptr;
+  std::vector<std::unique_ptr<TControl>> kids;
+
+  explicit MakeChildren(int count) : n(count), form(std::make_unique<TForm>()) {
+    form->SetParent(nullptr);
+    form->SetVisible(TRUE);
+    raw = RawForm(300, 250);
+    ShowWindow(raw, SW_SHOW);
+    kids.reserve(n);
+  }
+  ~MakeChildren() { DestroyWindow(raw); }
+
+  void Framework(fwbench::Meter& meter) {
+    meter.measure([&] {
+      for (int k = 0; k < n; ++k) kids.push_back(Child(form.get(), k % 200, k % 150, 20, 20));
+    });
+    // Destroyed untimed, the form's window first (children one by one in a
+    // shown window cost the system milliseconds each).
+    form.reset();
+    kids.clear();
+    form = std::make_unique<TForm>();
+    form->SetParent(nullptr);
+    form->SetVisible(TRUE);
+  }
+
+  void Raw(fwbench::Meter& meter) {
+    meter.measure([&] {
+      for (int k = 0; k < n; ++k) RawChild(raw, k % 200, k % 150, 20, 20);
+    });
+    DestroyWindow(raw);
+    raw = RawForm(300, 250);
+    ShowWindow(raw, SW_SHOW);
+  }
+};
+
+double Seconds(const std::function<void(fwbench::Meter&)>& side) {
+  fwbench::Meter meter(1);
+  side(meter);
+  return meter.elapsed_ns();
+}
+
+// The exponent of time over N for each side, from the fastest of three
+// timings at the smallest and the largest N: 1.0 is linear.
+template <typename Case>
+void Growth(const std::string& row, int small, int large) {
+  double fw[2] = {1e300, 1e300}, raw[2] = {1e300, 1e300};
+  const int ns[2] = {small, large};
+  for (int s = 0; s < 2; ++s) {
+    for (int rep = 0; rep < 3; ++rep) {
+      Case c(ns[s]);
+      fw[s] = std::min(fw[s], Seconds([&](fwbench::Meter& m) { c.Framework(m); }));
+      raw[s] = std::min(raw[s], Seconds([&](fwbench::Meter& m) { c.Raw(m); }));
+    }
+  }
+  double span = std::log(double(large) / small);
+  fwbench::Record(row, std::log(fw[1] / fw[0]) / span, std::log(raw[1] / raw[0]) / span, 0);
+}
+
+}  // namespace
+
+FW_BENCH_CASE("show a form with N aligned children", 1.2) {
+  for (int n : {100, 1000, 5000}) {
+    AlignedShow c(n);
+    fwbench::CompareRow(
+        "show a form with N aligned children N=" + std::to_string(n), 1.2,
+        [&](fwbench::Meter& m) { c.Framework(m); }, [&](fwbench::Meter& m) { c.Raw(m); });
+  }
+  Growth<AlignedShow>(
+      "show a form with N aligned children: time exponent over N=100..5000 "
+      "(framework, raw)",
+      100, 5000);
+}
+
+FW_BENCH_CASE("make N children of a form", 1.15) {
+  for (int n : {100, 1000, 5000}) {
+    MakeChildren c(n);
+    fwbench::CompareRow(
+        "make N children of a form N=" + std::to_string(n), 1.15,
+        [&](fwbench::Meter& m) { c.Framework(m); }, [&](fwbench::Meter& m) { c.Raw(m); });
+  }
+  Growth<MakeChildren>("make N children of a form: time exponent over N=100..5000 (framework, raw)",
+                       100, 5000);
+}
