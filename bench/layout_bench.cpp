@@ -25,7 +25,24 @@ LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+// What the raw form's WM_SIZE places, as a raw program's would: its
+// children at the rectangles given for its new size.
+struct RawLayout {
+  const std::vector<HWND>* children = nullptr;
+  const std::vector<RECT>* rects = nullptr;
+} g_raw_layout;
+
 LRESULT CALLBACK RawFormProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SIZE && g_raw_layout.children) {
+    const auto& children = *g_raw_layout.children;
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(children.size()));
+    for (size_t i = 0; i < children.size(); ++i) {
+      const RECT& q = (*g_raw_layout.rects)[i];
+      batch = DeferWindowPos(batch, children[i], nullptr, q.left, q.top, q.right, q.bottom,
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+    EndDeferWindowPos(batch);
+  }
   return DefWindowProcA(h, m, w, l);
 }
 
@@ -95,6 +112,7 @@ FW_BENCH_CASE("resize a form with 1000 anchored children vs DeferWindowPos", 1.2
   // The raw side: the same windows, and for each of the two sizes the
   // rectangles the framework gave its children.
   HWND raw = RawForm(640, 480);
+  SetWindowLongA(raw, GWL_STYLE, GetWindowLongA(form.Handle, GWL_STYLE));
   ShowWindow(raw, SW_SHOW);
   std::vector<HWND> rawChildren;
   for (auto& c : children)
@@ -114,16 +132,10 @@ FW_BENCH_CASE("resize a form with 1000 anchored children vs DeferWindowPos", 1.2
       },
       [&] {
         r ^= 1;
-        SetWindowPos(raw, nullptr, 0, 0, sizes[r][0], sizes[r][1],
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        HDWP batch = BeginDeferWindowPos(kAnchored);
-        for (int i = 0; i < kAnchored; ++i) {
-          const RECT& q = rects[r][i];
-          batch = DeferWindowPos(batch, rawChildren[i], nullptr, q.left, q.top, q.right, q.bottom,
-                                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        }
-        EndDeferWindowPos(batch);
+        g_raw_layout = {&rawChildren, &rects[r]};
+        MoveWindow(raw, 0, 0, sizes[r][0], sizes[r][1], TRUE);
       });
+  g_raw_layout = {};
   DestroyWindow(raw);
 }
 

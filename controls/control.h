@@ -284,6 +284,12 @@ void WatchWindow(HWND window);
 // holds it: the dialog manager finds buttons by number.
 void KeepIdentifierFree(TControl* control);
 
+// The DPI a window's geometry is converted at (96 without a window).
+int LayoutDpi(HWND window);
+// True when the child counts in its parent's layout: shown by its own style,
+// whether or not its parent is.
+bool TakesPlace(const TControl* child);
+
 // True while the record is a control that has not been destroyed.
 bool IsLivingControl(const TControl* control);
 

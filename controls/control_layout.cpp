@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kDefaultAnchors = AnchorLeft | AnchorTop;
 
-// The DPI a window's geometry is converted at; a record without a window is
-// laid out in units alone.
-int LayoutDpi(HWND window) {
-  UINT dpi = window ? GetDpiForWindow(window) : 0;
-  return dpi ? static_cast<int>(dpi) : kUnitDpi;
-}
-
 struct Box {
   int x, y, w, h;
 };
@@ -33,14 +26,6 @@ Box ClientBox(TControl* c, int dpi) {
   if (c->Handle && GetClientRect(c->Handle, &r))
     return {0, 0, PixelsToUnits(r.right, dpi), PixelsToUnits(r.bottom, dpi)};
   return {0, 0, c->ClientWidth, c->ClientHeight};
-}
-
-// A child counts by its own WS_VISIBLE style: IsWindowVisible is false inside
-// a hidden parent, which would leave every child of a form built hidden
-// unplaced until it is shown, and then move them all while visible.
-bool Shown(const TControl* c) {
-  if (c->Handle) return (GetWindowLongA(c->Handle, GWL_STYLE) & WS_VISIBLE) != 0;
-  return c->Visible != 0;
 }
 
 int Clamp(int value, int least, int most) {
@@ -116,6 +101,19 @@ void AnchorAxis(bool low, bool high, int base, int size, int grown, int& pos, in
 
 }  // namespace
 
+int LayoutDpi(HWND window) {
+  UINT dpi = window ? GetDpiForWindow(window) : 0;
+  return dpi ? static_cast<int>(dpi) : kUnitDpi;
+}
+
+// By its own WS_VISIBLE style: IsWindowVisible is false inside a hidden
+// parent, which would leave every child of a form built hidden unplaced until
+// it is shown, and then move them all while visible.
+bool TakesPlace(const TControl* c) {
+  if (c->Handle) return (GetWindowLongA(c->Handle, GWL_STYLE) & WS_VISIBLE) != 0;
+  return c->Visible != 0;
+}
+
 void TControl::Realign() {
   if (AlignLock > 0) {
     AlignPending = true;
@@ -152,7 +150,7 @@ void TControl::Realign() {
     const int n = static_cast<int>(Children.size());
     for (int k = 0; k < n; ++k) {
       TControl* c = Children[backwards ? n - 1 - k : k];
-      if (c->Align == align && Shown(c)) body(c, c->Margins);
+      if (c->Align == align && TakesPlace(c)) body(c, c->Margins);
     }
   };
   each(AlignTop, false, [&](TControl* c, const TSpacing& m) {
@@ -341,7 +339,7 @@ bool IsCheckLike(DWORD style) {
 SIZE ChildrenSize(TControl* c) {
   int w = 0, h = 0, rows = 0, columns = 0;
   for (TControl* child : c->Children) {
-    if (!Shown(child)) continue;
+    if (!TakesPlace(child)) continue;
     const TSpacing& m = child->Margins;
     switch (child->Align) {
       case AlignTop:

@@ -28,7 +28,9 @@ void Paint(TPanel* p) {
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (old) SelectObject(dc, old);
   }
-  EndPaint(p->Handle, &ps);
+  HWND window = p->Handle;
+  FireSlot(p->OnPaint, p);  // may free the panel
+  EndPaint(window, &ps);
 }
 
 void Fill(TPanel* p, HDC dc) {
@@ -82,6 +84,14 @@ LRESULT CALLBACK PanelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_MOUSEMOVE:
       FireSlot(p->OnMouseMove, p, x, y, keys);
       break;
+    case WM_LBUTTONDBLCLK:
+      FireSlot(p->OnDblClick, p);
+      break;
+    case WM_MOUSEWHEEL: {
+      short d = static_cast<short>(HIWORD(w));
+      FireSlot(p->OnMouseWheel, p, d > 0 ? 1 : d < 0 ? -1 : 0, x, y, keys);
+      break;
+    }
   }
   return PanelClass.CallBase(h, m, w, l);
 }
@@ -93,6 +103,7 @@ TPanel::TPanel(TControl* parent, const std::string& caption, int left, int top, 
     : TControl("TPanel", "", caption, left, top, width, height,
                WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
                nullptr) {
+  Canvas.Owner = this;
   PanelClass.Add(this);
   if (parent) SetParent(parent);
 }

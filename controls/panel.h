@@ -9,6 +9,7 @@
 
 #include "controls/control.h"
 #include "controls/control_class.h"
+#include "graphics/canvas.h"
 
 enum TBevel : int { BevelNone = 0, BevelLowered = 1, BevelRaised = 2 };
 
@@ -20,6 +21,12 @@ struct TPanel : TControl {
   TSlots<TPanel>::Mouse OnMouseDown = nullptr;
   TSlots<TPanel>::Mouse OnMouseUp = nullptr;
   TSlots<TPanel>::MouseMove OnMouseMove = nullptr;
+  TSlots<TPanel>::Notify OnDblClick = nullptr;
+  // Direction +1 away from the user, -1 towards, as a form's.
+  void (*OnMouseWheel)(TPanel* Sender, int Direction, int X, int Y, int Keys) = nullptr;
+  // After the background, bevel and caption: draw with Canvas.
+  TSlots<TPanel>::Notify OnPaint = nullptr;
+  TCanvas Canvas;
 
   explicit TPanel(TControl* parent = nullptr, const std::string& caption = "", int left = 0,
                   int top = 0, int width = 185, int height = 41);

@@ -4,6 +4,7 @@
 #include "app/platform.h"
 #include "forms/form_keys.h"
 
+#include "controls/page_control.h"
 #include "forms/form.h"
 #include "forms/form_registry.h"
 
@@ -36,6 +37,8 @@ bool IsFormDialogMessage(MSG& msg) {
   // the arrows, Tab, Enter and Escape included.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (!root || root == msg.hwnd || !LinkedForm(root)) return false;
+  // Before the dialog manager, which takes Ctrl+Tab for a Tab.
+  if (IsPageControlKey(msg)) return true;
   HWND outer = g_key_form;  // a slot may run a nested loop meanwhile
   g_key_form = root;
   // The loops take messages as the wide functions give them.

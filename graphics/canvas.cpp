@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "graphics/canvas.h"
+#include "graphics/icon.h"
 
 #include "app/text.h"
 #include "controls/control.h"
@@ -148,6 +149,12 @@ int TCanvas::TextWidth(const std::string& Text) { return Extent(this, Text).cx; 
 void TCanvas::Draw(int X, int Y, TBitmap& Bitmap) {
   if (!BeginDraw()) return;
   Bitmap.Draw(DC, X, Y);
+  EndDraw();
+}
+
+void TCanvas::Draw(int X, int Y, TIcon& Icon) {
+  if (!Icon.Handle || !BeginDraw()) return;
+  DrawIconEx(DC, X, Y, Icon.Handle, 0, 0, 0, nullptr, DI_NORMAL);
   EndDraw();
 }
 

@@ -15,6 +15,7 @@
 
 struct TBitmap;
 struct TControl;
+struct TIcon;
 
 struct TCanvas {
   TControl* Owner;     // not owned; the form sets itself after construction
@@ -62,5 +63,7 @@ struct TCanvas {
   int TextWidth(const std::string& Text);
   void Draw(int X, int Y, TBitmap& Bitmap);
   void DrawOpaque(int X, int Y, TBitmap& Bitmap);
+  // The icon at its own size, its mask keeping what is behind it.
+  void Draw(int X, int Y, TIcon& Icon);
   TCanvas* Self() { return this; }
 };

@@ -11,25 +11,8 @@
 namespace {
 
 using formtest::Events;
+using formtest::Chord;
 using formtest::Note;
-
-void Chord(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> inputs;
-  for (WORD vk : keys) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    inputs.push_back(in);
-  }
-  for (auto it = keys.end(); it != keys.begin();) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = *--it;
-    in.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(in);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
 
 void MoveMouseTo(int x, int y) {
   INPUT in = {};

@@ -1,0 +1,321 @@
+// A splitter dragged and a page control clicked, with the real mouse and
+// keyboard (SendInput) through the framework's loop.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "controls/button.h"
+#include "controls/edit.h"
+#include "controls/page_control.h"
+#include "controls/panel.h"
+#include "controls/splitter.h"
+#include "controls/tool_bar.h"
+#include "forms/form.h"
+#include "tests/forms/form_fixture.h"
+#include "menus/menu_item.h"
+
+namespace {
+
+template <typename Condition>
+bool PumpUntil(Condition done, DWORD ms = 1000) {
+  DWORD end = GetTickCount() + ms;
+  while (!done() && GetTickCount() < end) {
+    Application.ProcessMessages();
+    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return done();
+}
+
+void Settle() {
+  PumpUntil([] { return false; }, 120);
+}
+
+void Mouse(POINT at, DWORD button = 0) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+  SendInput(1, &in, sizeof in);
+  Settle();
+}
+
+void Chord(std::initializer_list<WORD> keys) {
+  formtest::Chord(keys);
+  Settle();
+}
+
+POINT ScreenPoint(HWND window, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(window, &p);
+  return p;
+}
+
+void Drag(HWND window, POINT from, int dx, int dy) {
+  POINT start = ScreenPoint(window, from.x, from.y);
+  Mouse(start);
+  Mouse(start, MOUSEEVENTF_LEFTDOWN);
+  Mouse({start.x + dx / 2, start.y + dy / 2});
+  Mouse({start.x + dx, start.y + dy});
+  Mouse({start.x + dx, start.y + dy}, MOUSEEVENTF_LEFTUP);
+}
+
+int g_moved = 0;
+void CountMoved(TSplitter*) { ++g_moved; }
+
+// The world: a shown form at (50, 50) whose client area holds a left panel
+// L 100 wide, a splitter S beside it and a client panel C filling the rest.
+struct SplitterInput : ::testing::Test {
+  TForm form;
+  std::unique_ptr<TPanel> left, client;
+  std::unique_ptr<TSplitter> splitter;
+  int clientWidth = 0;
+  void SetUp() override {
+    form.SetParent(nullptr);
+    form.SetBounds(50, 50, 420, 300);
+    left = std::make_unique<TPanel>(&form, "", 0, 0, 100, 10);
+    left->SetAlign(AlignLeft);
+    splitter = std::make_unique<TSplitter>(&form);
+    splitter->OnMoved = CountMoved;
+    client = std::make_unique<TPanel>(&form);
+    client->SetAlign(AlignClient);
+    form.SetVisible(TRUE);
+    SetForegroundWindow(form.Handle);
+    Settle();
+    RECT r;
+    GetClientRect(form.Handle, &r);
+    clientWidth = r.right;
+    g_moved = 0;
+  }
+};
+
+TEST_F(SplitterInput, DraggingResizesTheControlOnItsSideWithinMinSize) {
+  ASSERT_EQ(splitter->Left, 100);
+  Drag(form.Handle, {101, 50}, 60, 15);
+  EXPECT_EQ(left->Width, 160);
+  EXPECT_EQ(splitter->Left, 160);
+  EXPECT_EQ(client->Left, 163);
+  EXPECT_EQ(client->Width, clientWidth - 163);
+  EXPECT_EQ(g_moved, 1);
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Past either end it stops at MinSize, for the control and for the rest.
+  Drag(form.Handle, {161, 50}, -300, 0);
+  EXPECT_EQ(left->Width, 30);
+  Drag(form.Handle, {31, 50}, 600, 0);
+  EXPECT_EQ(left->Width, clientWidth - 3 - 30);
+  EXPECT_EQ(client->Width, 30);
+  EXPECT_EQ(g_moved, 3);
+}
+
+TEST_F(SplitterInput, ArrowKeysMoveItOnceItHasTheFocus) {
+  Drag(form.Handle, {101, 50}, 0, 0);  // a click: focus, no move
+  EXPECT_EQ(g_moved, 0);
+  ASSERT_EQ(GetFocus(), splitter->Handle);
+  Chord({VK_RIGHT});
+  Chord({VK_RIGHT});
+  EXPECT_EQ(left->Width, 102);
+  Chord({VK_CONTROL, VK_LEFT});
+  EXPECT_EQ(left->Width, 92);
+  EXPECT_EQ(splitter->Left, 92);
+  EXPECT_EQ(g_moved, 3);
+}
+
+std::vector<std::string> g_page_events;
+BOOL g_refuse = FALSE;
+void Changing(TPageControl* pc, BOOL& allow) {
+  g_page_events.push_back("changing from " + std::to_string(pc->GetActivePageIndex()));
+  if (g_refuse) allow = FALSE;
+}
+void Changed(TPageControl* pc) {
+  g_page_events.push_back("change to " + std::to_string(pc->GetActivePageIndex()));
+}
+
+// The world: a shown form filled by a page control P with three pages, each
+// holding an edit and a button, in that tab order.
+struct PageInput : ::testing::Test {
+  TForm form;
+  std::unique_ptr<TPageControl> pages;
+  std::vector<std::unique_ptr<TTabSheet>> sheets;
+  std::vector<std::unique_ptr<TEdit>> edits;
+  std::vector<std::unique_ptr<TButton>> buttons;
+  void SetUp() override {
+    form.SetParent(nullptr);
+    form.SetBounds(50, 50, 420, 300);
+    pages = std::make_unique<TPageControl>(&form);
+    pages->SetAlign(AlignClient);
+    pages->OnChanging = Changing;
+    pages->OnChange = Changed;
+    for (const char* name : {"One", "Two", "Three"}) {
+      sheets.push_back(std::make_unique<TTabSheet>(pages.get(), name));
+      edits.push_back(std::make_unique<TEdit>(sheets.back().get(), name, 10, 10, 100, 22));
+      buttons.push_back(std::make_unique<TButton>(sheets.back().get(), name, 10, 40, 75, 25));
+    }
+    form.SetVisible(TRUE);
+    SetForegroundWindow(form.Handle);
+    Settle();
+    g_page_events.clear();
+    g_refuse = FALSE;
+  }
+  void ClickTab(int index) {
+    RECT r = {};
+    SendMessageA(pages->Handle, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+    POINT at = ScreenPoint(pages->Handle, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Mouse(at);
+    Mouse(at, MOUSEEVENTF_LEFTDOWN);
+    Mouse(at, MOUSEEVENTF_LEFTUP);
+  }
+  void ExpectShown(int index) {
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(IsWindowVisible(sheets[i]->Handle) != 0, i == index) << "page " << i;
+    EXPECT_EQ(pages->GetActivePageIndex(), index);
+    EXPECT_EQ(SendMessageA(pages->Handle, TCM_GETCURSEL, 0, 0), index);
+  }
+};
+
+TEST_F(PageInput, ClickingATabShowsItsPageInTheDisplayArea) {
+  ExpectShown(0);
+  ClickTab(1);
+  ExpectShown(1);
+  EXPECT_EQ(g_page_events, (std::vector<std::string>{"changing from 0", "change to 1"}));
+  // The page fills the tab's display area.
+  RECT item = {}, client;
+  SendMessageA(pages->Handle, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  GetClientRect(pages->Handle, &client);
+  EXPECT_EQ(sheets[1]->Left, 4);
+  EXPECT_EQ(sheets[1]->Top, item.bottom + 2);
+  EXPECT_EQ(sheets[1]->Width, client.right - 10);
+  EXPECT_EQ(sheets[1]->Height, client.bottom - 4 - (item.bottom + 2));
+  // The form's resize reaches the page.
+  form.SetBounds(50, 50, 500, 350);
+  GetClientRect(pages->Handle, &client);
+  EXPECT_EQ(sheets[1]->Width, client.right - 10);
+  // OnChanging can refuse.
+  g_page_events.clear();
+  g_refuse = TRUE;
+  ClickTab(2);
+  ExpectShown(1);
+  EXPECT_EQ(g_page_events, (std::vector<std::string>{"changing from 1"}));
+}
+
+TEST_F(PageInput, CtrlTabMovesBetweenPagesAndTabStaysOnTheShownPage) {
+  edits[0]->SetFocus();
+  Chord({VK_CONTROL, VK_TAB});
+  ExpectShown(1);
+  Chord({VK_CONTROL, VK_TAB});
+  Chord({VK_CONTROL, VK_TAB});  // wraps
+  ExpectShown(0);
+  Chord({VK_CONTROL, VK_SHIFT, VK_TAB});
+  ExpectShown(2);
+  EXPECT_EQ(g_page_events.size(), 8u);
+  // Tab goes round the tabs and the shown page's controls only.
+  edits[2]->SetFocus();
+  std::vector<HWND> seen;
+  for (int i = 0; i < 6; ++i) {
+    Chord({VK_TAB});
+    seen.push_back(GetFocus());
+  }
+  for (HWND w : seen) {
+    bool allowed = w == pages->Handle || w == edits[2]->Handle || w == buttons[2]->Handle;
+    EXPECT_TRUE(allowed) << "focus went to a hidden page's control";
+  }
+  EXPECT_NE(std::find(seen.begin(), seen.end(), buttons[2]->Handle), seen.end());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_tool_events;
+void ToolClicked(TToolButton* b) { g_tool_events.push_back("click " + b->Caption); }
+void ActionRan(TAction*) { g_tool_events.push_back("action"); }
+
+// The world: a shown form with a tool bar T of a button "Go", two grouped
+// check buttons "A" and "B", a separator and a button "Save" that shares the
+// action "save" with a menu item.
+struct ToolBarInput : ::testing::Test {
+  TForm form;
+  std::unique_ptr<TToolBar> bar;
+  TToolButton go, a, b, gap, save;
+  TMenuItem item;
+  TAction action;
+  void SetUp() override {
+    form.SetParent(nullptr);
+    form.SetBounds(50, 50, 420, 300);
+    bar = std::make_unique<TToolBar>(&form);
+    go.Caption = "Go";
+    go.Hint = "Go there";
+    go.OnClick = ToolClicked;
+    a.Caption = "A";
+    b.Caption = "B";
+    a.Style = b.Style = ButtonCheck;
+    a.Grouped = b.Grouped = TRUE;
+    a.OnClick = b.OnClick = ToolClicked;
+    gap.Style = ButtonSeparator;
+    save.Caption = "Save";
+    for (TToolButton* t : {&go, &a, &b, &gap, &save}) bar->AddButton(t);
+    action.OnExecute = ActionRan;
+    action.Link(&item);
+    action.Link(&save);
+    form.SetVisible(TRUE);
+    SetForegroundWindow(form.Handle);
+    Settle();
+    g_tool_events.clear();
+  }
+  void Press(TToolButton& t) {
+    RECT r = {};
+    SendMessageA(bar->Handle, TB_GETRECT, t.CommandId, reinterpret_cast<LPARAM>(&r));
+    POINT at = ScreenPoint(bar->Handle, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Mouse(at);
+    Mouse(at, MOUSEEVENTF_LEFTDOWN);
+    Mouse(at, MOUSEEVENTF_LEFTUP);
+  }
+};
+
+TEST_F(ToolBarInput, ButtonsClickCheckInGroupsAndShareAnActionWithAMenuItem) {
+  // Aligned at the top, across the form, as high as its buttons.
+  RECT client;
+  GetClientRect(form.Handle, &client);
+  EXPECT_EQ(bar->Top, 0);
+  EXPECT_EQ(bar->Width, client.right);
+  RECT r = {};
+  SendMessageA(bar->Handle, TB_GETRECT, go.CommandId, reinterpret_cast<LPARAM>(&r));
+  EXPECT_GE(bar->Height, r.bottom);
+  Press(go);
+  EXPECT_EQ(g_tool_events, (std::vector<std::string>{"click Go"}));
+  Press(a);
+  EXPECT_TRUE(a.GetDown());
+  Press(b);
+  EXPECT_TRUE(b.Down);
+  EXPECT_FALSE(a.Down);  // one of the group is down
+  g_tool_events.clear();
+  Press(save);
+  item.Click();  // the menu's way
+  EXPECT_EQ(g_tool_events, (std::vector<std::string>{"action", "action"}));
+  // Disabled in one place, disabled in both: a press does nothing.
+  action.SetEnabled(FALSE);
+  EXPECT_FALSE(item.Enabled);
+  EXPECT_FALSE(SendMessageA(bar->Handle, TB_ISBUTTONENABLED, save.CommandId, 0));
+  g_tool_events.clear();
+  Press(save);
+  EXPECT_TRUE(g_tool_events.empty());
+  // The hint is the tip the bar asks its parent for.
+  NMTBGETINFOTIPA tip = {};
+  char text[80] = {};
+  tip.hdr = {bar->Handle, static_cast<UINT_PTR>(bar->ControlId),
+             static_cast<UINT>(TBN_GETINFOTIPA)};
+  tip.pszText = text;
+  tip.cchTextMax = sizeof text;
+  tip.iItem = go.CommandId;
+  SendMessageA(form.Handle, WM_NOTIFY, bar->ControlId, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_STREQ(text, "Go there");
+}
+
+}  // namespace
