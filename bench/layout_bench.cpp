@@ -68,9 +68,11 @@ const char* RawFormClass() {
   return name;
 }
 
-// A top-level window styled as a form's, hidden.
+// A top-level window styled as a form's (its children clipped: that makes
+// painting over many children dearer), hidden.
 HWND RawForm(int width, int height) {
-  return CreateWindowExA(WS_EX_CONTROLPARENT, RawFormClass(), "", WS_OVERLAPPEDWINDOW, 0, 0, width,
+  return CreateWindowExA(WS_EX_CONTROLPARENT, RawFormClass(), "",
+                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, width,
                          height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -112,7 +114,6 @@ FW_BENCH_CASE("resize a form with 1000 anchored children vs DeferWindowPos", 1.2
   // The raw side: the same windows, and for each of the two sizes the
   // rectangles the framework gave its children.
   HWND raw = RawForm(640, 480);
-  SetWindowLongA(raw, GWL_STYLE, GetWindowLongA(form.Handle, GWL_STYLE));
   ShowWindow(raw, SW_SHOW);
   std::vector<HWND> rawChildren;
   for (auto& c : children)

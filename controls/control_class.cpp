@@ -7,7 +7,7 @@ namespace {
 void LoadCommonControls() {
   static bool loaded = false;
   if (loaded) return;
-  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_DATE_CLASSES};
   InitCommonControlsEx(&icc);
   loaded = true;
 }

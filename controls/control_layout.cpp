@@ -67,12 +67,14 @@ void Apply(HWND parent, const std::vector<Move>& moves, int dpi) {
     if (m.c->Handle) ++windows;
   }
   if (!windows) return;
+  // Inside a hidden window nothing shows: it paints whole when shown.
+  const UINT quiet = parent && !IsWindowVisible(parent) ? SWP_NOREDRAW | SWP_NOCOPYBITS : 0;
   HDWP batch = BeginDeferWindowPos(windows);
   for (const Move& m : moves) {
     if (!m.c->Handle) continue;
     int x, y, w, h;
     ToPixels(m.to, dpi, x, y, w, h);
-    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | quiet;
     // A window under some other parent cannot share the batch.
     if (batch && GetParent(m.c->Handle) == parent)
       batch = DeferWindowPos(batch, m.c->Handle, nullptr, x, y, w, h, flags);

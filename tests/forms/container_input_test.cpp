@@ -13,11 +13,13 @@
 
 #include "app/application.h"
 #include "controls/button.h"
+#include "controls/date_time_picker.h"
 #include "controls/edit.h"
 #include "controls/page_control.h"
 #include "controls/panel.h"
 #include "controls/splitter.h"
 #include "controls/tool_bar.h"
+#include "controls/up_down.h"
 #include "forms/form.h"
 #include "tests/forms/form_fixture.h"
 #include "menus/menu_item.h"
@@ -316,6 +318,82 @@ TEST_F(ToolBarInput, ButtonsClickCheckInGroupsAndShareAnActionWithAMenuItem) {
   tip.iItem = go.CommandId;
   SendMessageA(form.Handle, WM_NOTIFY, bar->ControlId, reinterpret_cast<LPARAM>(&tip));
   EXPECT_STREQ(text, "Go there");
+}
+
+}  // namespace
+
+namespace {
+
+int g_spins = 0;
+void Spun(TUpDown*) { ++g_spins; }
+int g_dates = 0;
+void DateChanged(TDateTimePicker*) { ++g_dates; }
+
+// The world: a shown form with an edit E bound to an up-down U (0 to 10,
+// step 3, at 4), and a date picker D.
+struct SpinInput : ::testing::Test {
+  TForm form;
+  std::unique_ptr<TEdit> edit;
+  std::unique_ptr<TUpDown> spin;
+  std::unique_ptr<TDateTimePicker> date;
+  void SetUp() override {
+    form.SetParent(nullptr);
+    form.SetBounds(50, 50, 420, 300);
+    edit = std::make_unique<TEdit>(&form, "", 10, 10, 60, 23);
+    spin = std::make_unique<TUpDown>(&form);
+    spin->SetMax(10);
+    spin->SetIncrement(3);
+    spin->SetPosition(4);
+    spin->SetAssociate(edit.get());
+    spin->OnChange = Spun;
+    date = std::make_unique<TDateTimePicker>(&form, 10, 60);
+    TDateTime d;
+    d.Year = 2026;
+    d.Month = 12;
+    d.Day = 30;
+    date->SetDateTime(d);
+    date->OnChange = DateChanged;
+    form.SetVisible(TRUE);
+    SetForegroundWindow(form.Handle);
+    Settle();
+    g_spins = g_dates = 0;
+  }
+};
+
+TEST_F(SpinInput, ArrowsAndKeysStepThePositionWithinItsRange) {
+  EXPECT_EQ(spin->Left, 70);  // beside its edit
+  EXPECT_EQ(spin->Height, 23);
+  EXPECT_EQ(edit->GetText(), "4");
+  // The upper arrow, clicked.
+  RECT r;
+  GetClientRect(spin->Handle, &r);
+  POINT up = ScreenPoint(spin->Handle, r.right / 2, r.bottom / 4);
+  Mouse(up);
+  Mouse(up, MOUSEEVENTF_LEFTDOWN);
+  Mouse(up, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(spin->GetPosition(), 7);
+  EXPECT_EQ(edit->GetText(), "7");
+  EXPECT_EQ(g_spins, 1);
+  // The Up key in the edit steps too, and stops at Max.
+  edit->SetFocus();
+  Chord({VK_UP});
+  Chord({VK_UP});
+  EXPECT_EQ(spin->GetPosition(), 10);
+  EXPECT_EQ(edit->GetText(), "10");
+  Chord({VK_DOWN});
+  EXPECT_EQ(spin->GetPosition(), 7);
+}
+
+TEST_F(SpinInput, TheDatePickerTakesKeysAndTellsOfTheChange) {
+  POINT field = ScreenPoint(date->Handle, 8, 10);  // the first field, clicked
+  Mouse(field);
+  Mouse(field, MOUSEEVENTF_LEFTDOWN);
+  Mouse(field, MOUSEEVENTF_LEFTUP);
+  Chord({VK_UP});  // goes up by one
+  EXPECT_EQ(g_dates, 1);
+  TDateTime d = date->GetDateTime();
+  EXPECT_FALSE(d.Year == 2026 && d.Month == 12 && d.Day == 30);
+  EXPECT_EQ(date->DateTime, d);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 namespace {
 
-using formtest::Events;
 using formtest::Chord;
+using formtest::Events;
 using formtest::Note;
 
 void MoveMouseTo(int x, int y) {
