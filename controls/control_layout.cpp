@@ -70,8 +70,10 @@ void Apply(HWND parent, const std::vector<Move>& moves, int dpi) {
   // Inside a hidden window nothing shows: it paints whole when shown.
   const UINT quiet = parent && !IsWindowVisible(parent) ? SWP_NOREDRAW | SWP_NOCOPYBITS : 0;
   HDWP batch = BeginDeferWindowPos(windows);
+  std::vector<HWND> moved;
   for (const Move& m : moves) {
     if (!m.c->Handle) continue;
+    if (!quiet) moved.push_back(m.c->Handle);
     int x, y, w, h;
     ToPixels(m.to, dpi, x, y, w, h);
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | quiet;
@@ -82,6 +84,22 @@ void Apply(HWND parent, const std::vector<Move>& moves, int dpi) {
       SetWindowPos(m.c->Handle, nullptr, x, y, w, h, flags);
   }
   if (batch) EndDeferWindowPos(batch);
+  // Under Wine, children moved in a pass beside a tab control that resizes
+  // in it were left unpainted where they went: they draw again at the next
+  // paint.
+  for (HWND w : moved)
+    if (IsWindow(w)) InvalidateRect(w, nullptr, TRUE);
+}
+
+SIZE TextSize(TControl* c, const std::string& text, int wrapWidth, int dpi);
+
+// A row's height: its own, or what a word-wrapped auto-sized label needs at
+// the row's width.
+int RowHeight(TControl* c, int width) {
+  if (!c->AutoSize || c->ClassName != "TLabel" || !static_cast<TLabel*>(c)->WordWrap)
+    return c->Height;
+  const int dpi = LayoutDpi(c->Parent ? c->Parent->Handle : c->Handle);
+  return PixelsToUnits(TextSize(c, c->Text, width, dpi).cy, dpi);
 }
 
 void TakeBase(TControl* c, const Box& client) {
@@ -152,17 +170,20 @@ void TControl::Realign() {
     const int n = static_cast<int>(Children.size());
     for (int k = 0; k < n; ++k) {
       TControl* c = Children[backwards ? n - 1 - k : k];
-      if (c->Align == align && TakesPlace(c)) body(c, c->Margins);
+      // Client children take no room from others: a hidden one is placed
+      // too, so a page shown later already has its size (and the distances
+      // its anchored children keep are taken from it).
+      if (c->Align == align && (align == AlignClient || TakesPlace(c))) body(c, c->Margins);
     }
   };
   each(AlignTop, false, [&](TControl* c, const TSpacing& m) {
-    int w = rowWidth - m.Left - m.Right, h = c->Height;
+    int w = rowWidth - m.Left - m.Right, h = RowHeight(c, w);
     Constrain(c, w, h);
     place(c, {rowLeft + m.Left, top + m.Top, w, h});
     top += m.Top + h + m.Bottom;
   });
   each(AlignBottom, false, [&](TControl* c, const TSpacing& m) {
-    int w = rowWidth - m.Left - m.Right, h = c->Height;
+    int w = rowWidth - m.Left - m.Right, h = RowHeight(c, w);
     Constrain(c, w, h);
     bottom -= m.Bottom + h + m.Top;
     place(c, {rowLeft + m.Left, bottom + m.Top, w, h});
@@ -267,6 +288,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::SetAnchors(int value) {
   Anchors = value & (AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
   if (Parent) {
+    // The distances count from the parent's laid-out size, not from the
+    // size a pass it still owes would change.
+    FlushAlign();
     TakeBase(this, ClientBox(Parent, LayoutDpi(Parent->Handle)));
     AnchorBase.Taken = Parent->Handle != nullptr;
   }

@@ -80,13 +80,17 @@ TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& caption)
   // Hidden until it is the active page.
   Style &= ~static_cast<DWORD>(WS_VISIBLE);
   Visible = FALSE;
-  if (!pageControl) return;
-  SetParent(pageControl);
-  if (Parent != pageControl) return;  // no window: not a page
-  PageControl = pageControl;
-  pageControl->Pages.push_back(this);
-  InsertTab(pageControl, pageControl->GetPageCount() - 1, Caption);
-  if (!pageControl->ActivePage) pageControl->SetActivePage(this);
+  if (pageControl) SetPageControl(pageControl);
+}
+
+void TTabSheet::SetPageControl(TPageControl* value) {
+  if (!value || PageControl) return;
+  SetParent(value);
+  if (Parent != value) return;  // no window: not a page
+  PageControl = value;
+  value->Pages.push_back(this);
+  InsertTab(value, value->GetPageCount() - 1, Caption);
+  if (!value->ActivePage) value->SetActivePage(this);
 }
 
 TTabSheet::~TTabSheet() {

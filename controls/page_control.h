@@ -22,11 +22,14 @@ struct TTabSheet : TPanel {
 
   // Appends the page to the page control (the first page becomes the
   // active one).
-  explicit TTabSheet(TPageControl* pageControl, const std::string& caption = "");
+  explicit TTabSheet(TPageControl* pageControl = nullptr, const std::string& caption = "");
   ~TTabSheet();
   TTabSheet(const TTabSheet&) = delete;
   TTabSheet& operator=(const TTabSheet&) = delete;
 
+  TPageControl* GetPageControl() { return PageControl; }
+  // Appends the page to that page control's pages (once it has a window).
+  void SetPageControl(TPageControl* value);
   std::string GetCaption() { return Caption; }
   void SetCaption(const std::string& value);
   // Its position among the pages, or -1.

@@ -260,11 +260,15 @@ void OnWindowPosChanged(TForm* f, MessageRecord& m) {
     f->DefaultHandler(m);
     return;
   }
-  // One move to where the window already is: four setters would take it
-  // back to its old size on the way, and lay its children out each time.
-  // OnResize may free the form.
-  f->SetBounds(wp.x, wp.y, wp.cx, wp.cy);
-  if (IsLivingForm(f)) Default(m);
+  // The window is there already: the record follows it. The four setters
+  // would move it again, back to its old size on the way, laying its
+  // children out each time; and a move inside this message keeps the system
+  // from repainting the children the resize moves.
+  f->Left = wp.x;
+  f->Top = wp.y;
+  f->Width = wp.cx;
+  f->Height = wp.cy;
+  Default(m);
 }
 
 // Constraints are the limits of resizing by the frame.

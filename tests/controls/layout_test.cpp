@@ -353,7 +353,7 @@ void ModelLayout(std::vector<ModelChild>& kids, int W, int H, TSpacing pad) {
       it->at.y = t + it->margins.Top;
     }
   for (auto& k : kids)
-    if (k.align == AlignClient && k.shown) {
+    if (k.align == AlignClient) {  // hidden or not: they take no room
       fit(k, r - l - k.margins.Left - k.margins.Right, b - t - k.margins.Top - k.margins.Bottom);
       k.at.x = l + k.margins.Left;
       k.at.y = t + k.margins.Top;
