@@ -275,8 +275,10 @@ void Growth(const std::string& row, int small, int large) {
 
 }  // namespace
 
+// Paired rows at 100 and 1,000 (a sample at 5,000 lasts seconds); the
+// growth to 5,000 from the fastest of three timings.
 FW_BENCH_CASE("show a form with N aligned children", 1.2) {
-  for (int n : {100, 1000, 5000}) {
+  for (int n : {100, 1000}) {
     AlignedShow c(n);
     fwbench::CompareRow(
         "show a form with N aligned children N=" + std::to_string(n), 1.2,
@@ -289,7 +291,7 @@ FW_BENCH_CASE("show a form with N aligned children", 1.2) {
 }
 
 FW_BENCH_CASE("make N children of a form", 1.15) {
-  for (int n : {100, 1000, 5000}) {
+  for (int n : {100, 1000}) {
     MakeChildren c(n);
     fwbench::CompareRow(
         "make N children of a form N=" + std::to_string(n), 1.15,

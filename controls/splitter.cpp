@@ -45,7 +45,8 @@ void OnKey(TSplitter* s, WORD key) {
   if (s->IsVertical() && (key == VK_LEFT || key == VK_RIGHT)) along = key == VK_RIGHT ? 1 : -1;
   if (!s->IsVertical() && (key == VK_UP || key == VK_DOWN)) along = key == VK_DOWN ? 1 : -1;
   if (key == VK_ESCAPE && s->Resized) {
-    ReleaseCapture();  // WM_CAPTURECHANGED ends the drag, kept
+    EndDrag(s, false);  // back to the size at the press
+    ReleaseCapture();
     return;
   }
   if (!along) return;

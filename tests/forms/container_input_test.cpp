@@ -130,6 +130,19 @@ TEST_F(SplitterInput, ArrowKeysMoveItOnceItHasTheFocus) {
   EXPECT_EQ(g_moved, 3);
 }
 
+TEST_F(SplitterInput, EscDuringADragPutsItBack) {
+  POINT start = ScreenPoint(form.Handle, 101, 50);
+  Mouse(start);
+  Mouse(start, MOUSEEVENTF_LEFTDOWN);
+  Mouse({start.x + 40, start.y});
+  EXPECT_EQ(left->Width, 140);  // live while dragging
+  Chord({VK_ESCAPE});
+  Mouse({start.x + 40, start.y}, MOUSEEVENTF_LEFTUP);
+  EXPECT_EQ(left->Width, 100);
+  EXPECT_EQ(g_moved, 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 std::vector<std::string> g_page_events;
 BOOL g_refuse = FALSE;
 void Changing(TPageControl* pc, BOOL& allow) {
