@@ -87,7 +87,8 @@ LRESULT CALLBACK SplitterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       EndDrag(s, true);
       return 0;
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
+      // While dragging, Esc is the splitter's, not the dialog's Cancel.
+      return s->Resized ? DLGC_WANTARROWS | DLGC_WANTALLKEYS : DLGC_WANTARROWS;
     case WM_KEYDOWN:
       OnKey(s, LOWORD(w));
       return 0;
