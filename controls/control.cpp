@@ -104,6 +104,7 @@ TControl::~TControl() {
   if (Handle && IsWindow(Handle)) DestroyWindow(Handle);
   if (Brush) DeleteObject(Brush);
   delete OwnFont;
+  delete Layout;
   // An aligned child leaves its place to its siblings.
   if (Align != AlignNone && IsLivingControl(Parent) && Parent->Handle) {
     Parent->RemoveChild(this);

@@ -48,6 +48,20 @@ struct TSizeConstraints {
 
 struct TFont;
 
+// The layout a control has beyond Align and the default anchors. Most
+// controls have none and carry a null pointer for it.
+struct TControlLayout {
+  TSpacing Margins;
+  TSpacing Padding;
+  TSizeConstraints Constraints;
+  // Where an anchored child was and how big its parent's client area was
+  // when the program placed it: it keeps its distances from these.
+  struct {
+    int Left, Top, Width, Height, ParentWidth, ParentHeight;
+    bool Taken;
+  } AnchorBase = {};
+};
+
 // Private messages the framework sends to its windows and to child windows.
 enum : UINT {
   FM_CTLCOLOR = 0x8001,
@@ -98,18 +112,10 @@ struct TControl {
 
   // Layout beyond Align, in 96-dpi units like the geometry above.
   int Anchors = AnchorLeft | AnchorTop;
-  TSpacing Margins;
-  TSpacing Padding;
-  TSizeConstraints Constraints;
   BOOL AutoSize = FALSE;
-  // Where the child was and how big its parent's client area was when the
-  // program placed it: anchored children keep their distances from these.
-  struct {
-    int Left, Top, Width, Height, ParentWidth, ParentHeight;
-    bool Taken;
-  } AnchorBase = {};
-  int AlignLock = 0;          // DisableAlign depth
-  bool AlignPending = false;  // a pass is owed once unlocked or shown
+  TControlLayout* Layout = nullptr;  // owned; made by the first setter that needs it
+  int AlignLock = 0;                 // DisableAlign depth
+  bool AlignPending = false;         // a pass is owed once unlocked or shown
   BOOL ParentFont = TRUE;
   TFont* OwnFont = nullptr;  // owned; only while ParentFont is false
 
@@ -193,11 +199,14 @@ struct TControl {
 
   int GetAnchors() { return Anchors; }
   void SetAnchors(int value);
-  TSpacing GetMargins() { return Margins; }
+  // What Layout holds, or the defaults while there is none.
+  const TControlLayout& GetLayout() const;
+  TControlLayout& EditLayout();
+  TSpacing GetMargins() { return GetLayout().Margins; }
   void SetMargins(const TSpacing& value);
-  TSpacing GetPadding() { return Padding; }
+  TSpacing GetPadding() { return GetLayout().Padding; }
   void SetPadding(const TSpacing& value);
-  TSizeConstraints GetConstraints() { return Constraints; }
+  TSizeConstraints GetConstraints() { return GetLayout().Constraints; }
   void SetConstraints(const TSizeConstraints& value);
   BOOL GetAutoSize() { return AutoSize; }
   void SetAutoSize(BOOL value);

@@ -35,8 +35,9 @@ int Clamp(int value, int least, int most) {
 }
 
 void Constrain(const TControl* c, int& w, int& h) {
-  w = Clamp(w, c->Constraints.MinWidth, c->Constraints.MaxWidth);
-  h = Clamp(h, c->Constraints.MinHeight, c->Constraints.MaxHeight);
+  const TSizeConstraints& limits = c->GetLayout().Constraints;
+  w = Clamp(w, limits.MinWidth, limits.MaxWidth);
+  h = Clamp(h, limits.MinHeight, limits.MaxHeight);
 }
 
 struct Move {
@@ -103,7 +104,7 @@ int RowHeight(TControl* c, int width) {
 }
 
 void TakeBase(TControl* c, const Box& client) {
-  c->AnchorBase = {c->Left, c->Top, c->Width, c->Height, client.w, client.h, true};
+  c->EditLayout().AnchorBase = {c->Left, c->Top, c->Width, c->Height, client.w, client.h, true};
 }
 
 // One axis of an anchored child: both edges stretch it, one keeps that
@@ -152,12 +153,13 @@ void TControl::Realign() {
   }
   // Rows span the padded width (from 0 in a tab control too); columns and
   // client children fit inside the tab's display area.
-  const int rowLeft = Padding.Left;
-  const int rowWidth = client.w - Padding.Left - Padding.Right;
-  int left = (tab ? 4 : 0) + Padding.Left;
-  int top = (tab ? itemBottom + 2 : 0) + Padding.Top;
-  int bottom = (tab ? client.h - 4 : client.h) - Padding.Bottom;
-  int right = (tab ? client.w - 6 : client.w) - Padding.Right;
+  const TSpacing pad = GetLayout().Padding;
+  const int rowLeft = pad.Left;
+  const int rowWidth = client.w - pad.Left - pad.Right;
+  int left = (tab ? 4 : 0) + pad.Left;
+  int top = (tab ? itemBottom + 2 : 0) + pad.Top;
+  int bottom = (tab ? client.h - 4 : client.h) - pad.Bottom;
+  int right = (tab ? client.w - 6 : client.w) - pad.Right;
 
   std::vector<Move> moves;
   auto place = [&](TControl* c, Box to) {
@@ -173,7 +175,8 @@ void TControl::Realign() {
       // Client children take no room from others: a hidden one is placed
       // too, so a page shown later already has its size (and the distances
       // its anchored children keep are taken from it).
-      if (c->Align == align && (align == AlignClient || TakesPlace(c))) body(c, c->Margins);
+      if (c->Align == align && (align == AlignClient || TakesPlace(c)))
+        body(c, c->GetLayout().Margins);
     }
   };
   each(AlignTop, false, [&](TControl* c, const TSpacing& m) {
@@ -211,11 +214,11 @@ void TControl::Realign() {
   // now, where it stands.
   for (TControl* c : Children) {
     if (c->Align != AlignNone || c->Anchors == kDefaultAnchors) continue;
-    if (!c->AnchorBase.Taken) {
+    if (!c->GetLayout().AnchorBase.Taken) {
       TakeBase(c, client);
       continue;
     }
-    const auto& b = c->AnchorBase;
+    const auto& b = c->GetLayout().AnchorBase;
     Box to;
     AnchorAxis(c->Anchors & AnchorLeft, c->Anchors & AnchorRight, b.Left, b.Width,
                client.w - b.ParentWidth, to.x, to.w);
@@ -226,6 +229,16 @@ void TControl::Realign() {
   }
   Apply(Handle, moves, dpi);
   if (IsLivingControl(this) && AutoSize) AdjustSize();
+}
+
+const TControlLayout& TControl::GetLayout() const {
+  static const TControlLayout defaults;
+  return Layout ? *Layout : defaults;
+}
+
+TControlLayout& TControl::EditLayout() {
+  if (!Layout) Layout = new TControlLayout;
+  return *Layout;
 }
 
 void TControl::RequestAlign() {
@@ -287,30 +300,35 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::SetAnchors(int value) {
   Anchors = value & (AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+  // Left and top: the child stays where it is put, with no distances kept.
+  if (Anchors == kDefaultAnchors) {
+    if (Layout) Layout->AnchorBase.Taken = false;
+    return;
+  }
   if (Parent) {
     // The distances count from the parent's laid-out size, not from the
     // size a pass it still owes would change.
     FlushAlign();
     TakeBase(this, ClientBox(Parent, LayoutDpi(Parent->Handle)));
-    AnchorBase.Taken = Parent->Handle != nullptr;
+    EditLayout().AnchorBase.Taken = Parent->Handle != nullptr;
   }
 }
 
 void TControl::SetMargins(const TSpacing& value) {
-  if (value == Margins) return;
-  Margins = value;
+  if (value == GetLayout().Margins) return;
+  EditLayout().Margins = value;
   if (Parent && Align != AlignNone) Parent->RequestAlign();
 }
 
 void TControl::SetPadding(const TSpacing& value) {
-  if (value == Padding) return;
-  Padding = value;
+  if (value == GetLayout().Padding) return;
+  EditLayout().Padding = value;
   RequestAlign();
 }
 
 void TControl::SetConstraints(const TSizeConstraints& value) {
-  if (value == Constraints) return;
-  Constraints = value;
+  if (value == GetLayout().Constraints) return;
+  EditLayout().Constraints = value;
   int w = Width, h = Height;
   Constrain(this, w, h);
   if (w != Width || h != Height)
@@ -366,7 +384,7 @@ SIZE ChildrenSize(TControl* c) {
   int w = 0, h = 0, rows = 0, columns = 0;
   for (TControl* child : c->Children) {
     if (!TakesPlace(child)) continue;
-    const TSpacing& m = child->Margins;
+    const TSpacing& m = child->GetLayout().Margins;
     switch (child->Align) {
       case AlignTop:
       case AlignBottom:
@@ -382,8 +400,8 @@ SIZE ChildrenSize(TControl* c) {
         break;
     }
   }
-  return {std::max(w, columns + c->Padding.Left) + c->Padding.Right,
-          std::max(h, rows + c->Padding.Top) + c->Padding.Bottom};
+  const TSpacing& pad = c->GetLayout().Padding;
+  return {std::max(w, columns + pad.Left) + pad.Right, std::max(h, rows + pad.Top) + pad.Bottom};
 }
 
 }  // namespace

@@ -102,10 +102,12 @@ SIZE TScrollBox::ContentSize() {
   int w = 0, h = 0;
   for (TControl* c : Children) {
     if (!TakesPlace(c)) continue;
-    w = std::max(w, c->Left + c->Width + c->Margins.Right + HorzPosition);
-    h = std::max(h, c->Top + c->Height + c->Margins.Bottom + VertPosition);
+    const TSpacing& m = c->GetLayout().Margins;
+    w = std::max(w, c->Left + c->Width + m.Right + HorzPosition);
+    h = std::max(h, c->Top + c->Height + m.Bottom + VertPosition);
   }
-  return {w + Padding.Right, h + Padding.Bottom};
+  const TSpacing& pad = GetLayout().Padding;
+  return {w + pad.Right, h + pad.Bottom};
 }
 
 void TScrollBox::UpdateScrollBars() {

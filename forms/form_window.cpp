@@ -276,7 +276,7 @@ void OnGetMinMaxInfo(TForm* f, MessageRecord& m) {
   f->DefaultHandler(m);
   auto* info = const_cast<MINMAXINFO*>(Pointed<MINMAXINFO>(m.LParam));
   if (!info) return;
-  const TSizeConstraints& c = f->Constraints;
+  const TSizeConstraints c = f->GetConstraints();
   UINT dpi = GetDpiForWindow(m.Window);
   auto px = [dpi](int units) { return UnitsToPixels(units, dpi ? int(dpi) : kUnitDpi); };
   if (c.MinWidth > 0) info->ptMinTrackSize.x = px(c.MinWidth);

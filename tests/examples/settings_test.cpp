@@ -69,8 +69,8 @@ TEST_F(SettingsTest, TheDialogCannotShrinkBelowItsContent) {
   Resize(100, 100);
   RECT r;
   GetWindowRect(window, &r);
-  EXPECT_EQ(r.right - r.left, app.Form.Constraints.MinWidth);
-  EXPECT_EQ(r.bottom - r.top, app.Form.Constraints.MinHeight);
+  EXPECT_EQ(r.right - r.left, app.Form.GetConstraints().MinWidth);
+  EXPECT_EQ(r.bottom - r.top, app.Form.GetConstraints().MinHeight);
   // Every button still shows whole, right of the page control's left edge.
   RECT c = Client(window);
   for (TButton* b : {&app.Ok, &app.Cancel, &app.Apply}) {
