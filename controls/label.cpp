@@ -29,11 +29,46 @@ LRESULT CALLBACK LabelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return LabelClass.CallBase(h, m, w, l);
 }
 
+bool TakesMouse(TGroupBox* g) {
+  return g->OnMouseDown || g->OnMouseUp || g->OnMouseMove || g->OnClick;
+}
+
+// Painting and the mouse; true with the answer when the message is done.
+bool OnGroupBoxMessage(TGroupBox* g, UINT m, WPARAM w, LPARAM l, LRESULT* result) {
+  int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l)), keys = LOWORD(w);
+  switch (m) {
+    case WM_PAINT: {
+      HWND window = g->Handle;
+      *result = GroupBoxClass.CallBase(window, m, w, l);
+      if (IsLivingControl(g)) FireSlot(g->OnPaint, g);
+      return true;
+    }
+    case WM_NCHITTEST:
+      if (!TakesMouse(g)) return false;
+      *result = HTCLIENT;
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      FireSlot(g->OnMouseDown, g, m == WM_LBUTTONDOWN ? 0 : 1, x, y, keys);
+      return false;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      FireSlot(g->OnMouseUp, g, m == WM_LBUTTONUP ? 0 : 1, x, y, keys);
+      if (m == WM_LBUTTONUP && IsLivingControl(g)) FireSlot(g->OnClick, g);
+      return false;
+    case WM_MOUSEMOVE:
+      FireSlot(g->OnMouseMove, g, x, y, keys);
+      return false;
+  }
+  return false;
+}
+
 LRESULT CALLBACK GroupBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* c = GroupBoxClass.Record(h, m)) {
     LRESULT result = 0;
     if (m == FM_CTLCOLOR) return ParentBackground(c, reinterpret_cast<HDC>(w));
     if (m == WM_SIZE) c->Realign();
+    if (OnGroupBoxMessage(static_cast<TGroupBox*>(c), m, w, l, &result)) return result;
     if (m == WM_SETFONT) {
       LRESULT r = GroupBoxClass.CallBase(h, m, w, l);
       PassFontToChildren(c, w, l);
@@ -81,6 +116,7 @@ TGroupBox::TGroupBox(TControl* parent, const std::string& caption, int left, int
     : TControl("TGroupBox", "BUTTON", caption, left, top, width, height,
                WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
                nullptr) {
+  Canvas.Owner = this;
   GroupBoxClass.Add(this);
   if (parent) SetParent(parent);
 }

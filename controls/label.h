@@ -9,6 +9,7 @@
 
 #include "controls/control.h"
 #include "controls/control_class.h"
+#include "graphics/canvas.h"
 
 enum TTextAlignment : int { TextLeft = 0, TextCenter = 1, TextRight = 2 };
 
@@ -35,6 +36,16 @@ struct TLabel : TControl {
 // A container: its children are placed and aligned inside it, and their
 // notifications are reflected to them as a form does.
 struct TGroupBox : TControl {
+  // After the frame and caption: draw with Canvas.
+  TSlots<TGroupBox>::Notify OnPaint = nullptr;
+  // A form's mouse slots. With any of them set the box takes the mouse,
+  // which a group box otherwise lets through to what is behind it.
+  TSlots<TGroupBox>::Mouse OnMouseDown = nullptr;
+  TSlots<TGroupBox>::Mouse OnMouseUp = nullptr;
+  TSlots<TGroupBox>::MouseMove OnMouseMove = nullptr;
+  TSlots<TGroupBox>::Notify OnClick = nullptr;
+  TCanvas Canvas;
+
   explicit TGroupBox(TControl* parent = nullptr, const std::string& caption = "", int left = 0,
                      int top = 0, int width = 185, int height = 105);
   ~TGroupBox();
