@@ -41,6 +41,15 @@ Rect WindowRect(HWND w) {
 
 Rect Fields(TControl& c) { return {c.Left, c.Top, c.Width, c.Height}; }
 
+// Where a rectangle in units lands in pixels of the parent's DPI: its edges
+// are converted, so neighbours that touch in units touch in pixels.
+Rect Pixels(Rect u, HWND parent) {
+  UINT dpi = GetDpiForWindow(parent);
+  if (!dpi) dpi = 96;
+  auto px = [dpi](int v) { return MulDiv(v, static_cast<int>(dpi), 96); };
+  return {px(u.x), px(u.y), px(u.x + u.w) - px(u.x), px(u.y + u.h) - px(u.y)};
+}
+
 // The world of these tests: a shown form holding a borderless panel P of
 // 200 x 100 whose client area is its whole window, and children of a class
 // that logs every message it gets.
@@ -63,7 +72,7 @@ struct LayoutTest : ::testing::Test {
   void ExpectAt(TControl& c, Rect want, const std::string& what) {
     EXPECT_EQ(Fields(c), want) << what << " (fields)";
     if (c.Handle) {
-      EXPECT_EQ(WindowRect(c.Handle), want) << what << " (window)";
+      EXPECT_EQ(WindowRect(c.Handle), Pixels(want, GetParent(c.Handle))) << what << " (window)";
     }
   }
 };
@@ -466,9 +475,10 @@ TEST_F(LayoutTest, RandomResizesAndPropertyChangesMatchTheModel) {
       Rect want = model[j].at;
       ASSERT_EQ(Fields(*kids[j]), want) << "step " << step << " (" << op << ") child " << j;
       // The system gives a window no negative size.
-      want.w = std::max(want.w, 0);
-      want.h = std::max(want.h, 0);
-      ASSERT_EQ(WindowRect(kids[j]->Handle), want) << "step " << step << " child " << j;
+      Rect shown = Pixels(want, p->Handle);
+      shown.w = std::max(shown.w, 0);
+      shown.h = std::max(shown.h, 0);
+      ASSERT_EQ(WindowRect(kids[j]->Handle), shown) << "step " << step << " child " << j;
     }
   }
 }
