@@ -22,6 +22,7 @@
 #include "controls/up_down.h"
 #include "forms/form.h"
 #include "tests/forms/form_fixture.h"
+#include "menus/menu.h"
 #include "menus/menu_item.h"
 
 namespace {
@@ -407,6 +408,42 @@ TEST_F(SpinInput, TheDatePickerTakesKeysAndTellsOfTheChange) {
   TDateTime d = date->GetDateTime();
   EXPECT_FALSE(d.Year == 2026 && d.Month == 12 && d.Day == 30);
   EXPECT_EQ(date->DateTime, d);
+}
+
+}  // namespace
+
+namespace {
+
+HWND g_menu_owner = nullptr;
+void ChooseFirstEntry() {
+  PostMessageA(g_menu_owner, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(g_menu_owner, WM_KEYDOWN, VK_RETURN, 0);
+}
+void ItemChosen(TMenuItem* item) { g_tool_events.push_back("item " + item->Caption); }
+
+TEST_F(ToolBarInput, ADropDownButtonShowsItsMenuAndTheChoiceClicksTheItem) {
+  TPopupMenu menu;
+  TMenuItem recent;
+  recent.SetCaption("Recent");
+  recent.OnClick = ItemChosen;
+  menu.Add(&recent);
+  TToolButton open(nullptr, "Open", -1, ButtonDropDown);
+  open.DropdownMenu = &menu;
+  open.OnClick = ToolClicked;
+  bar->AddButton(&open);
+  Settle();
+  // The arrow is the right end of the button.
+  RECT r = {};
+  SendMessageA(bar->Handle, TB_GETRECT, open.CommandId, reinterpret_cast<LPARAM>(&r));
+  POINT arrow = ScreenPoint(bar->Handle, r.right - 4, (r.top + r.bottom) / 2);
+  g_menu_owner = bar->Handle;
+  formtest::Later(ChooseFirstEntry, 200);
+  Mouse(arrow);
+  Mouse(arrow, MOUSEEVENTF_LEFTDOWN);  // returns once the menu has closed
+  Mouse(arrow, MOUSEEVENTF_LEFTUP);
+  PumpUntil([] { return !g_tool_events.empty(); });
+  EXPECT_EQ(g_tool_events, (std::vector<std::string>{"item Recent"}));
+  menu.Remove(&recent);
 }
 
 }  // namespace
