@@ -226,6 +226,14 @@ TEST_F(LayoutTest, AutoSizeFollowsTextFontAndChildren) {
   EXPECT_FALSE(big.GetParentFont());
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(big.Handle, WM_GETFONT, 0, 0)),
             big.GetFontHandle());
+  // The container's font reaches the others, not a control with its own;
+  // ParentFont takes the container's again.
+  HFONT system = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageA(p->Handle, WM_SETFONT, reinterpret_cast<WPARAM>(system), FALSE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(label.Handle, WM_GETFONT, 0, 0)), system);
+  EXPECT_NE(reinterpret_cast<HFONT>(SendMessageA(big.Handle, WM_GETFONT, 0, 0)), system);
+  big.SetParentFont(TRUE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(big.Handle, WM_GETFONT, 0, 0)), system);
 
   TButton button(p.get(), "OK", 0, 0, 10, 10);
   button.SetAutoSize(TRUE);
