@@ -464,8 +464,10 @@ bool TBitmap::LoadFromFile(const std::string& FileName) {
   TImageBuffer file;
   TDecodedBmp image;
   HBITMAP loaded = nullptr;
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
   if (ReadImageFile(FileName, &file) &&
-      DecodeBmp(file.Data.get(), file.Size, Transparent != 0, &image))
+      DecodeBmp(file.Data.get(), file.Size, Transparent != 0,
+                RedOf(window) << 16 | GreenOf(window) << 8 | BlueOf(window), &image))
     loaded = MakeLoadedBitmap(image);
   return Arrived(this, loaded);
 }

@@ -1,14 +1,6 @@
 #include "app/platform.h"
 #include "graphics/image_file.h"
 
-#include <new>
-
-bool TImageBuffer::Allocate(size_t Bytes) {
-  Data.reset(new (std::nothrow) BYTE[Bytes ? Bytes : 1]);
-  Size = Data ? Bytes : 0;
-  return Data != nullptr;
-}
-
 bool ReadImageFile(const std::string& FileName, TImageBuffer* Out) {
   HANDLE f = CreateFileA(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);

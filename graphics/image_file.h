@@ -4,18 +4,22 @@
 // Not part of the public interface.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 
 // Memory sized by outside input (file sizes, image sizes): allocation failure
-// gives an empty buffer instead of an exception.
+// gives an empty buffer instead of an exception. Free of <windows.h>, so that
+// the BMP decoder builds on the host too.
 struct TImageBuffer {
-  std::unique_ptr<BYTE[]> Data;
+  std::unique_ptr<unsigned char[]> Data;
   size_t Size = 0;
-  bool Allocate(size_t Bytes);
+  bool Allocate(size_t Bytes) {
+    Data.reset(new (std::nothrow) unsigned char[Bytes ? Bytes : 1]);
+    Size = Data ? Bytes : 0;
+    return Data != nullptr;
+  }
 };
 
 // The whole file, or false (missing, a directory, locked, unreadable, too
@@ -25,4 +29,4 @@ bool ReadImageFile(const std::string& FileName, TImageBuffer* Out);
 // Writes Size bytes to a temporary file in the target's folder, flushes it and
 // moves it over the target. On any failure the temporary file is removed, the
 // target keeps its old bytes and false comes back.
-bool WriteImageFile(const std::string& FileName, const BYTE* Data, size_t Size);
+bool WriteImageFile(const std::string& FileName, const unsigned char* Data, size_t Size);
