@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "controls/common.h"
+#include "app/text.h"
 
 namespace {
 
@@ -206,11 +207,11 @@ int TStatusBar::AddPanel(int width, const std::string& text) {
 std::string TStatusBar::GetPanelText(int index) {
   if (index < 0 || index >= GetPanelCount()) return std::string();
   if (!Handle) return PanelTexts[index];
-  int n = LOWORD(SendMessageA(Handle, SB_GETTEXTLENGTHA, index, 0));
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(Handle, SB_GETTEXTA, index, reinterpret_cast<LPARAM>(&text[0]));
-  text.resize(static_cast<size_t>(n));
-  return text;
+  // The A length counts UTF-16 units while the A text is UTF-8: read wide.
+  return ReadWideText(LOWORD(SendMessageW(Handle, SB_GETTEXTLENGTHW, index, 0)), [&](wchar_t* to) {
+    return static_cast<LRESULT>(
+        LOWORD(SendMessageW(Handle, SB_GETTEXTW, index, reinterpret_cast<LPARAM>(to))));
+  });
 }
 
 void TStatusBar::SetPanelText(int index, const std::string& text) {
