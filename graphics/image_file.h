@@ -26,7 +26,8 @@ struct TImageBuffer {
 // large for memory). Another process's later writes cannot reach the bytes.
 bool ReadImageFile(const std::string& FileName, TImageBuffer* Out);
 
-// Writes Size bytes to a temporary file in the target's folder, flushes it and
-// moves it over the target. On any failure the temporary file is removed, the
-// target keeps its old bytes and false comes back.
+// Writes Size bytes to a temporary file beside the target, flushes it and
+// moves it over the target (fwfile::Replacement, as the string lists save).
+// On any failure the temporary file is removed, the target keeps its old bytes
+// and false comes back, with the reason in GetLastError.
 bool WriteImageFile(const std::string& FileName, const unsigned char* Data, size_t Size);
