@@ -2,6 +2,8 @@
 #include "controls/common.h"
 #include "app/text.h"
 
+#include <cwchar>
+
 namespace {
 
 LRESULT CALLBACK ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
@@ -208,9 +210,14 @@ std::string TStatusBar::GetPanelText(int index) {
   if (index < 0 || index >= GetPanelCount()) return std::string();
   if (!Handle) return PanelTexts[index];
   // The A length counts UTF-16 units while the A text is UTF-8: read wide.
-  return ReadWideText(LOWORD(SendMessageW(Handle, SB_GETTEXTLENGTHW, index, 0)), [&](wchar_t* to) {
-    return static_cast<LRESULT>(
-        LOWORD(SendMessageW(Handle, SB_GETTEXTW, index, reinterpret_cast<LPARAM>(to))));
+  // The length has 16 bits and the text has no limit: room for the record's
+  // own copy too, which is what the bar was given.
+  LRESULT length = LOWORD(SendMessageW(Handle, SB_GETTEXTLENGTHW, index, 0));
+  const LRESULT own = static_cast<LRESULT>(WideText(PanelTexts[index]).size());
+  if (own > length) length = own;
+  return ReadWideText(length, [&](wchar_t* to) {
+    SendMessageW(Handle, SB_GETTEXTW, index, reinterpret_cast<LPARAM>(to));
+    return static_cast<LRESULT>(wcslen(to));  // the count it answers has 16 bits too
   });
 }
 
