@@ -37,8 +37,20 @@ bool PumpUntil(Condition done, DWORD ms = 1000) {
   return done();
 }
 
+// Until the thread's queue has stayed empty for two looks 20 ms apart (input
+// reaches it late on a busy machine), or a second has passed.
 void Settle() {
-  PumpUntil([] { return false; }, 120);
+  int quiet = 0;
+  DWORD end = GetTickCount() + 1000;
+  while (quiet < 2 && GetTickCount() < end) {
+    Application.ProcessMessages();
+    if (GetQueueStatus(QS_ALLINPUT) == 0) {
+      ++quiet;
+      Sleep(20);
+    } else {
+      quiet = 0;
+    }
+  }
 }
 
 void Mouse(POINT at, DWORD button = 0) {
@@ -189,6 +201,8 @@ struct PageInput : ::testing::Test {
     Mouse(at, MOUSEEVENTF_LEFTUP);
   }
   void ExpectShown(int index) {
+    // Input arrives when it arrives: on a busy machine later than a settle.
+    PumpUntil([&] { return pages->GetActivePageIndex() == index; });
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(IsWindowVisible(sheets[i]->Handle) != 0, i == index) << "page " << i;
     EXPECT_EQ(pages->GetActivePageIndex(), index);
@@ -235,7 +249,9 @@ TEST_F(PageInput, CtrlTabMovesBetweenPagesAndTabStaysOnTheShownPage) {
   edits[2]->SetFocus();
   std::vector<HWND> seen;
   for (int i = 0; i < 6; ++i) {
+    HWND before = GetFocus();
     Chord({VK_TAB});
+    PumpUntil([&] { return GetFocus() != before; });
     seen.push_back(GetFocus());
   }
   for (HWND w : seen) {
