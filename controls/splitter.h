@@ -1,5 +1,8 @@
 // A bar between two aligned children that the user drags (or moves with the
-// arrow keys once it has the focus) to resize the control on its side.
+// arrow keys once it has the focus) to resize the control on its side. It
+// has that control's Align and comes next to it in the parent's Children on
+// the inner side: after it for left, top and bottom, before it for right
+// (the right pass lays the last child at the edge).
 #pragma once
 
 #include <windows.h>
