@@ -19,3 +19,18 @@ inline int UnitsToPixels(int units, int dpi) {
 inline int PixelsToUnits(int pixels, int dpi) {
   return dpi == kUnitDpi || dpi <= 0 ? pixels : MulDiv(pixels, kUnitDpi, dpi);
 }
+
+// The DPI of the system: what a window takes before it is shown on some
+// display, and the DPI of fonts that serve no window.
+int SystemDpi();
+
+// The DPI a window is shown at: the one a WM_DPICHANGED last gave its
+// top-level window, else the system's answer for it (GetDpiForWindow where
+// the system has it, else the LOGPIXELSY of the window's context). No window:
+// the system DPI.
+int WindowDpi(HWND window);
+
+// A top-level window was told of a new DPI (WM_DPICHANGED): from now on it and
+// its children convert at that one. Forgotten with the window.
+void NoteWindowDpi(HWND topLevel, int dpi);
+void ForgetWindowDpi(HWND topLevel);

@@ -83,7 +83,7 @@ LRESULT CALLBACK StatusBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       // The bar takes the height its font needs; the parent's layout must
       // keep it.
       RECT r;
-      if (GetWindowRect(h, &r)) s->Height = r.bottom - r.top;
+      if (GetWindowRect(h, &r)) s->Height = PixelsToUnits(r.bottom - r.top, s->GetDpi());
       if (s->Parent) s->Parent->Realign();
     }
   }

@@ -248,19 +248,24 @@ void OnShowWindowMessage(TForm* f, MessageRecord& m) {
 void OnWindowPosChanged(TForm* f, MessageRecord& m) {
   const WINDOWPOS* p = Pointed<WINDOWPOS>(m.LParam);
   if (!p) return;
-  const WINDOWPOS wp = *p;
+  // Read back in units. A size that is no whole unit (the frame dragged at
+  // 144 dpi) becomes the nearest one, and the setters put the window there:
+  // the window always shows the record's geometry.
+  const int dpi = WindowDpi(m.Window);
+  const int x = PixelsToUnits(p->x, dpi), y = PixelsToUnits(p->y, dpi);
+  const int cx = PixelsToUnits(p->cx, dpi), cy = PixelsToUnits(p->cy, dpi);
   // When the record already holds the window's rectangle (the move came from
   // the record itself, or only the state changed) the four setters would move
   // the window onto itself: nothing to do.
-  if (wp.x == f->Left && wp.y == f->Top && wp.cx == f->Width && wp.cy == f->Height) {
+  if (x == f->Left && y == f->Top && cx == f->Width && cy == f->Height) {
     f->DefaultHandler(m);
     return;
   }
   // Each move can resize the window, and OnResize may free the form.
-  f->SetLeft(wp.x);
-  if (IsLivingForm(f)) f->SetTop(wp.y);
-  if (IsLivingForm(f)) f->SetWidth(wp.cx);
-  if (IsLivingForm(f)) f->SetHeight(wp.cy);
+  f->SetLeft(x);
+  if (IsLivingForm(f)) f->SetTop(y);
+  if (IsLivingForm(f)) f->SetWidth(cx);
+  if (IsLivingForm(f)) f->SetHeight(cy);
   if (IsLivingForm(f)) Default(m);
 }
 
@@ -431,7 +436,10 @@ TControl* CaptureControl(TForm* f) {
 }
 
 void OnMouseMessage(TForm* f, MessageRecord& m) {
-  int x = MouseX(m.LParam), y = MouseY(m.LParam), keys = Keys(m.WParam);
+  // Slots get units; the wheel's point is on the screen.
+  const int dpi = WindowDpi(m.Window);
+  int x = PixelsToUnits(MouseX(m.LParam), dpi), y = PixelsToUnits(MouseY(m.LParam), dpi);
+  int keys = Keys(m.WParam);
   switch (m.Msg) {
     case WM_MOUSEMOVE:
       if (TControl* c = CaptureControl(f))
@@ -450,7 +458,7 @@ void OnMouseMessage(TForm* f, MessageRecord& m) {
       break;
     case WM_RBUTTONDOWN:
       if (f->PopupMenu.Handle) {
-        POINT pt = {x, y};
+        POINT pt = {MouseX(m.LParam), MouseY(m.LParam)};
         ClientToScreen(f->Handle, &pt);
         f->PopupMenu.Popup(pt.x, pt.y);  // returns once the menu has closed
       }
