@@ -14,6 +14,14 @@
 #include "controls/button.h"
 #include "graphics/color.h"
 
+// Older headers lack the DPI messages.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
 namespace {
 
 std::unordered_set<const TControl*>& LivingForms() {
@@ -298,12 +306,23 @@ void OnActivateMessage(TForm* f, MessageRecord& m) {
   }
 }
 
+// The paint context draws in units, as the canvas does: the form's font then
+// goes in with its height in units too (a twin of it for this paint).
+HFONT UnitFont(TFont& font) {
+  LOGFONTA lf = {};
+  if (!GetObjectA(font.Handle, sizeof lf, &lf)) return nullptr;
+  lf.lfHeight = MulDiv(lf.lfHeight, kUnitDpi, font.GetPixelsPerInch());
+  return CreateFontIndirectA(&lf);
+}
+
 void OnPaintMessage(TForm* f, MessageRecord& m) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(m.Window, &ps);
   LOGBRUSH lb = {};
   GetObjectA(f->Brush, sizeof lb, &lb);
-  HGDIOBJ oldFont = SelectObject(dc, f->Font.Handle);
+  const bool mapped = BeginUnitMapping(dc, WindowDpi(m.Window));
+  HFONT twin = mapped ? UnitFont(f->Font) : nullptr;
+  HGDIOBJ oldFont = SelectObject(dc, twin ? twin : f->Font.Handle);
   HGDIOBJ oldBrush = SelectObject(dc, f->Brush);
   SetTextColor(dc, ResolveColor(f->Font.Color));
   SetBkColor(dc, lb.lbColor);
@@ -311,6 +330,8 @@ void OnPaintMessage(TForm* f, MessageRecord& m) {
   Fire(f->OnPaint, f, dc);
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBrush);
+  if (twin) DeleteObject(twin);
+  if (mapped) EndUnitMapping(dc);
   EndPaint(m.Window, &ps);
 }
 
@@ -514,9 +535,61 @@ void OnCreatedMessage(TForm* f, MessageRecord& m) {
   Fire(f->OnCreate, f);
 }
 
+// The system scales the window's size by the DPIs' ratio; what the units
+// need is their own conversion, so the window keeps its units exactly.
+void OnGetDpiScaledSize(TForm* f, MessageRecord& m) {
+  const int dpi = static_cast<int>(m.WParam);
+  auto* size = const_cast<SIZE*>(Pointed<SIZE>(m.LParam));
+  if (!size || dpi <= 0) return f->DefaultHandler(m), void();
+  *size = {UnitsToPixels(f->Width, dpi), UnitsToPixels(f->Height, dpi)};
+  m.Result = TRUE;
+}
+
+void PlaceAtUnits(TControl* c) {
+  for (size_t i = 0; i < c->Children.size() && IsLivingControl(c); ++i) {
+    TControl* child = c->Children[i];
+    if (!child->Handle) continue;
+    child->ApplyBounds();
+    if (IsLivingControl(child)) PlaceAtUnits(child);
+  }
+}
+
+// The window moves to its suggested place (to the nearest unit) with the size
+// its units have at the new DPI (the one WM_GETDPISCALEDSIZE answered), fonts are built for
+// the new DPI and every child goes to its units there. The units stay.
+void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
+  const int dpi = HIWORD(m.WParam);
+  const RECT* suggested = Pointed<RECT>(m.LParam);
+  if (!suggested || dpi <= 0) return;
+  const RECT to = *suggested;
+  const int before = WindowDpi(m.Window);
+  NoteWindowDpi(m.Window, dpi);
+  f->Icon.PixelsPerInch = dpi;
+  f->Font.Recreate();  // the window hands it on to its controls
+  if (!IsLivingForm(f)) return;
+  // The suggested corner, as the nearest units: the window shows the record.
+  const int left = UnitsToPixels(PixelsToUnits(to.left, dpi), dpi);
+  const int top = UnitsToPixels(PixelsToUnits(to.top, dpi), dpi);
+  SetWindowPos(m.Window, nullptr, left, top, UnitsToPixels(f->Width, dpi),
+               UnitsToPixels(f->Height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!IsLivingForm(f) || f->Handle != m.Window) return;
+  PlaceAtUnits(f);
+  if (!IsLivingForm(f)) return;
+  f->Realign();
+  if (!IsLivingForm(f)) return;
+  // The bar's height and the menus' items are measured again; a tip on show
+  // is drawn again.
+  if (f->MainMenu.Handle) DrawMenuBar(m.Window);
+  if (f->HintWindow) SendMessageA(f->HintWindow, TTM_UPDATE, 0, 0);
+  RedrawWindow(m.Window, nullptr, nullptr,
+               RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  Fire(f->OnDpiChanged, f, before, dpi);
+}
+
 void OnNcDestroyMessage(TForm* f, MessageRecord& m) {
   // The handle may be given to another window later: nothing keeps it.
   Links().erase(m.Window);
+  ForgetWindowDpi(m.Window);
   ForgetWindow(m.Window);
   if (f->Font.OwnerWindow == m.Window) f->Font.OwnerWindow = nullptr;
   if (f->MainMenu.Window == m.Window) f->MainMenu.DetachFromWindow();
@@ -638,6 +711,12 @@ void TForm::Dispatch(MessageRecord& m) {
       break;
     case WM_CANCELMODE:
       OnCancelModeMessage(m);
+      break;
+    case WM_DPICHANGED:
+      OnDpiChangedMessage(this, m);
+      break;
+    case WM_GETDPISCALEDSIZE:
+      OnGetDpiScaledSize(this, m);
       break;
     case WM_ENTERMENULOOP:
       CancelModes(AsControl());
