@@ -10,6 +10,14 @@
 
 constexpr int kUnitDpi = 96;
 
+// Older headers lack the DPI messages.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
 // Pixels at `dpi` for a length or position in units.
 inline int UnitsToPixels(int units, int dpi) {
   return dpi == kUnitDpi ? units : MulDiv(units, dpi, kUnitDpi);

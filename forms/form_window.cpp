@@ -14,14 +14,6 @@
 #include "controls/button.h"
 #include "graphics/color.h"
 
-// Older headers lack the DPI messages.
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0
-#endif
-#ifndef WM_GETDPISCALEDSIZE
-#define WM_GETDPISCALEDSIZE 0x02E4
-#endif
-
 namespace {
 
 std::unordered_set<const TControl*>& LivingForms() {

@@ -19,13 +19,6 @@
 #include "forms/form.h"
 #include "support/win32_test.h"
 
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0
-#endif
-#ifndef WM_GETDPISCALEDSIZE
-#define WM_GETDPISCALEDSIZE 0x02E4
-#endif
-
 namespace {
 
 // The window's rectangle in its parent's client pixels (the screen's for a
