@@ -557,7 +557,16 @@ void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   const int before = WindowDpi(m.Window);
   NoteWindowDpi(m.Window, dpi);
   f->Icon.PixelsPerInch = dpi;
-  f->Font.Recreate();  // the window hands it on to its controls
+  // Built for the new DPI and handed to the controls without a redraw each:
+  // the whole window is drawn again at the end.
+  const HWND owner = f->Font.OwnerWindow;
+  f->Font.OwnerWindow = nullptr;
+  f->Font.PixelsPerInch = dpi;
+  f->Font.Recreate();
+  if (!IsLivingForm(f)) return;
+  f->Font.PixelsPerInch = 0;
+  f->Font.OwnerWindow = owner;
+  PassFontToChildren(f, reinterpret_cast<WPARAM>(f->Font.Handle), FALSE);
   if (!IsLivingForm(f)) return;
   // The suggested corner, as the nearest units: the window shows the record.
   const int left = UnitsToPixels(PixelsToUnits(to.left, dpi), dpi);
