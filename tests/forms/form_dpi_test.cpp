@@ -208,6 +208,31 @@ TEST_F(DpiForm, MovesBetweenDisplaysLeaveUnitsAndLayoutAsTheyWere) {
   EXPECT_EQ(g_changes, 20);
 }
 
+void PaintSquare(TForm*, HDC dc) {
+  const RECT r = {150, 60, 190, 100};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+// OnPaint's context is in units like the canvas, so what a program paints
+// stays where its mouse points (in units) put it, at every DPI.
+TEST_F(DpiForm, ThePaintContextDrawsInUnits) {
+  client.SetVisible(FALSE);
+  form.OnPaint = PaintSquare;
+  for (int dpi : {form.GetDpi(), form.GetDpi() * 3 / 2}) {
+    if (dpi != form.GetDpi()) MoveToDisplayOf(form, dpi);
+    RedrawWindow(form.Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC dc = GetDC(form.Handle);
+    auto at = [&](int x, int y) {
+      return GetPixel(dc, UnitsToPixels(x, dpi), UnitsToPixels(y, dpi));
+    };
+    EXPECT_EQ(at(151, 61), RGB(0, 0, 0)) << dpi;
+    EXPECT_EQ(at(189, 99), RGB(0, 0, 0)) << dpi;
+    EXPECT_NE(at(192, 80), RGB(0, 0, 0)) << dpi;
+    EXPECT_NE(at(170, 102), RGB(0, 0, 0)) << dpi;
+    ReleaseDC(form.Handle, dc);
+  }
+}
+
 // The size the system asks about is the one the units need at that DPI.
 TEST_F(DpiForm, TheScaledSizeIsTheUnitsAtTheNewDpi) {
   for (int dpi : {96, 120, 144, 192, 288}) {
