@@ -39,6 +39,37 @@ std::unordered_map<HWND, int>& Told() {
 
 }  // namespace
 
+bool EnablePerMonitorDpiAwareness() {
+  using SetContextFn = BOOL(WINAPI*)(HANDLE);
+  using ThreadContextFn = HANDLE(WINAPI*)();
+  using AwarenessFn = int(WINAPI*)(HANDLE);
+  // The contexts as the system numbers them: -4 per-monitor version 2, -3
+  // per-monitor (Wine 8 knows only the second).
+  if (auto set = User32Function<SetContextFn>("SetProcessDpiAwarenessContext")) {
+    if (set(reinterpret_cast<HANDLE>(-4)) || set(reinterpret_cast<HANDLE>(-3))) return true;
+    auto thread = User32Function<ThreadContextFn>("GetThreadDpiAwarenessContext");
+    auto awareness = User32Function<AwarenessFn>("GetAwarenessFromDpiAwarenessContext");
+    // Refused because an awareness is set already (the manifest's): it
+    // counts when it is per-monitor (2).
+    return thread && awareness && awareness(thread()) == 2;
+  }
+  // Windows 8.1 to 10 1607: the shell's call, per-monitor (2).
+  using SetAwarenessFn = HRESULT(WINAPI*)(int);
+  using GetAwarenessFn = HRESULT(WINAPI*)(HANDLE, int*);
+  if (HMODULE shcore = LoadLibraryA("shcore.dll")) {
+    auto set = reinterpret_cast<SetAwarenessFn>(
+        reinterpret_cast<void*>(GetProcAddress(shcore, "SetProcessDpiAwareness")));
+    auto get = reinterpret_cast<GetAwarenessFn>(
+        reinterpret_cast<void*>(GetProcAddress(shcore, "GetProcessDpiAwareness")));
+    int now = 0;
+    if (set && set(2) == S_OK) return true;
+    if (get && get(nullptr, &now) == S_OK) return now == 2;
+  }
+  // Older systems know one DPI for all displays: system-wide awareness.
+  if (auto set = User32Function<BOOL(WINAPI*)()>("SetProcessDPIAware")) set();
+  return false;
+}
+
 int SystemDpi() {
   // The system DPI is fixed for the life of the process.
   static const int dpi = [] {

@@ -28,6 +28,13 @@ inline int PixelsToUnits(int pixels, int dpi) {
   return dpi == kUnitDpi || dpi <= 0 ? pixels : MulDiv(pixels, kUnitDpi, dpi);
 }
 
+// Makes the process per-monitor DPI aware (version 2 where the system has
+// it), as the framework's manifest declares, for programs built without it
+// (FORMWORK_MANIFEST=OFF). Call it first in the program, before any window
+// exists: the system takes the first awareness set. True when the process
+// is per-monitor aware afterwards (also when it already was).
+bool EnablePerMonitorDpiAwareness();
+
 // The DPI of the system: what a window takes before it is shown on some
 // display, and the DPI of fonts that serve no window.
 int SystemDpi();
