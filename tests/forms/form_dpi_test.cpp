@@ -208,6 +208,21 @@ TEST_F(DpiForm, MovesBetweenDisplaysLeaveUnitsAndLayoutAsTheyWere) {
   EXPECT_EQ(g_changes, 20);
 }
 
+// A status bar's panel widths are units too, also after a move.
+TEST_F(DpiForm, StatusPanelsAreUnitsWide) {
+  status.AddPanel(100, "one");
+  status.AddPanel(60, "two");
+  status.AddPanel(-1, "rest");
+  for (int dpi : {form.GetDpi(), form.GetDpi() * 3 / 2}) {
+    if (dpi != form.GetDpi()) MoveToDisplayOf(form, dpi);
+    int edges[3] = {};
+    ASSERT_EQ(SendMessageA(status.Handle, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(edges[0], UnitsToPixels(100, dpi)) << dpi;
+    EXPECT_EQ(edges[1], UnitsToPixels(160, dpi)) << dpi;
+    EXPECT_EQ(status.GetPanelText(1), "two");
+  }
+}
+
 void PaintSquare(TForm*, HDC dc) {
   const RECT r = {150, 60, 190, 100};
   FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
