@@ -552,7 +552,8 @@ void PlaceAtUnits(TControl* c) {
 void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   const int dpi = HIWORD(m.WParam);
   const RECT* suggested = Pointed<RECT>(m.LParam);
-  if (!suggested || dpi <= 0) return;
+  // Only top-level windows move between displays; children follow them.
+  if (!suggested || dpi <= 0 || GetAncestor(m.Window, GA_ROOT) != m.Window) return;
   const RECT to = *suggested;
   const int before = WindowDpi(m.Window);
   NoteWindowDpi(m.Window, dpi);
