@@ -532,7 +532,10 @@ void OnCreatedMessage(TForm* f, MessageRecord& m) {
 void OnGetDpiScaledSize(TForm* f, MessageRecord& m) {
   const int dpi = static_cast<int>(m.WParam);
   auto* size = const_cast<SIZE*>(Pointed<SIZE>(m.LParam));
-  if (!size || dpi <= 0) return f->DefaultHandler(m), void();
+  if (!size || dpi <= 0) {
+    f->DefaultHandler(m);
+    return;
+  }
   *size = {UnitsToPixels(f->Width, dpi), UnitsToPixels(f->Height, dpi)};
   m.Result = TRUE;
 }
@@ -547,8 +550,9 @@ void PlaceAtUnits(TControl* c) {
 }
 
 // The window moves to its suggested place (to the nearest unit) with the size
-// its units have at the new DPI (the one WM_GETDPISCALEDSIZE answered), fonts are built for
-// the new DPI and every child goes to its units there. The units stay.
+// its units have at the new DPI (the one WM_GETDPISCALEDSIZE answered), fonts
+// are built for the new DPI and every child goes to its units there. The
+// units stay.
 void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   const int dpi = HIWORD(m.WParam);
   const RECT* suggested = Pointed<RECT>(m.LParam);
@@ -558,17 +562,20 @@ void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   const int before = WindowDpi(m.Window);
   NoteWindowDpi(m.Window, dpi);
   f->Icon.PixelsPerInch = dpi;
-  // Built for the new DPI and handed to the controls without a redraw each:
-  // the whole window is drawn again at the end.
-  const HWND owner = f->Font.OwnerWindow;
-  f->Font.OwnerWindow = nullptr;
-  f->Font.PixelsPerInch = dpi;
-  f->Font.Recreate();
-  if (!IsLivingForm(f)) return;
-  f->Font.PixelsPerInch = 0;
-  f->Font.OwnerWindow = owner;
-  PassFontToChildren(f, reinterpret_cast<WPARAM>(f->Font.Handle), FALSE);
-  if (!IsLivingForm(f)) return;
+  // Built for the new DPI (unless the program fixed the font's DPI) and
+  // handed to the controls without a redraw each: the whole window is drawn
+  // again at the end.
+  if (f->Font.PixelsPerInch == 0) {
+    const HWND owner = f->Font.OwnerWindow;
+    f->Font.OwnerWindow = nullptr;
+    f->Font.PixelsPerInch = dpi;
+    f->Font.Recreate();
+    if (!IsLivingForm(f)) return;
+    f->Font.PixelsPerInch = 0;
+    f->Font.OwnerWindow = owner;
+    PassFontToChildren(f, reinterpret_cast<WPARAM>(f->Font.Handle), FALSE);
+    if (!IsLivingForm(f)) return;
+  }
   // The suggested corner, as the nearest units: the window shows the record.
   const int left = UnitsToPixels(PixelsToUnits(to.left, dpi), dpi);
   const int top = UnitsToPixels(PixelsToUnits(to.top, dpi), dpi);
