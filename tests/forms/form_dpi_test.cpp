@@ -278,7 +278,7 @@ TEST_F(DpiForm, RandomStepsKeepRecordsAndWindowsInStep) {
   const int dpis[] = {home, home * 5 / 4, home * 3 / 2};
   for (int step = 0; step < 150; ++step) {
     std::string what;
-    switch (pick(5)) {
+    switch (pick(6)) {
       case 0: {
         Model& m = placed[pick(3)];
         const int value = pick(120);
@@ -317,6 +317,18 @@ TEST_F(DpiForm, RandomStepsKeepRecordsAndWindowsInStep) {
         form.SetBounds(form.Left, form.Top, 240 + pick(90), 180 + pick(70));
         what = "form size";
         break;
+      case 4: {
+        // The user's drag gives any pixel size: the record takes the nearest
+        // units and the window snaps to them.
+        const int dpi = form.GetDpi();
+        const int cx = UnitsToPixels(240, dpi) + pick(90 * dpi / 96);
+        const int cy = UnitsToPixels(180, dpi) + pick(70 * dpi / 96);
+        SetWindowPos(form.Handle, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
+        ASSERT_EQ(form.Width, PixelsToUnits(cx, dpi));
+        ASSERT_EQ(form.Height, PixelsToUnits(cy, dpi));
+        what = "frame drag";
+        break;
+      }
       default:
         MoveToDisplayOf(form, dpis[pick(3)]);
         what = "display";
