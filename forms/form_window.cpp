@@ -561,7 +561,8 @@ void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   const RECT to = *suggested;
   const int before = WindowDpi(m.Window);
   NoteWindowDpi(m.Window, dpi);
-  f->Icon.PixelsPerInch = dpi;
+  // An icon that follows the window loads for the new DPI from now on.
+  if (f->Icon.PixelsPerInch == 0 || f->Icon.PixelsPerInch == before) f->Icon.PixelsPerInch = dpi;
   // Built for the new DPI (unless the program fixed the font's DPI) and
   // handed to the controls without a redraw each: the whole window is drawn
   // again at the end.
