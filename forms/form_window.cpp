@@ -540,10 +540,13 @@ void OnGetDpiScaledSize(TForm* f, MessageRecord& m) {
   m.Result = TRUE;
 }
 
+// Owned forms are top-level windows of their own: the system tells them of
+// their display apart.
 void PlaceAtUnits(TControl* c) {
-  for (size_t i = 0; i < c->Children.size() && IsLivingControl(c); ++i) {
+  // A child's OnResize may free c: it is asked of before its list is read.
+  for (size_t i = 0; IsLivingControl(c) && i < c->Children.size(); ++i) {
     TControl* child = c->Children[i];
-    if (!child->Handle) continue;
+    if (!child->Handle || !(child->Style & WS_CHILD)) continue;
     child->ApplyBounds();
     if (IsLivingControl(child)) PlaceAtUnits(child);
   }
