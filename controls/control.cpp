@@ -88,12 +88,13 @@ TControl::TControl(HWND handle) : Handle(handle) {
   ControlId = GetWindowLongA(handle, GWL_ID);
   RECT r;
   if (GetWindowRect(handle, &r)) {
-    Width = r.right - r.left;
-    Height = r.bottom - r.top;
+    const int dpi = WindowDpi(handle);
+    Width = PixelsToUnits(r.right - r.left, dpi);
+    Height = PixelsToUnits(r.bottom - r.top, dpi);
     POINT corner = {r.left, r.top};
     if (Style & WS_CHILD) MapWindowPoints(HWND_DESKTOP, ::GetParent(handle), &corner, 1);
-    Left = corner.x;
-    Top = corner.y;
+    Left = PixelsToUnits(corner.x, dpi);
+    Top = PixelsToUnits(corner.y, dpi);
   }
   Enabled = IsWindowEnabled(handle);
   Visible = IsWindowVisible(handle);
@@ -195,15 +196,29 @@ void TControl::SetWidth(int value) { SetBounds(Left, Top, value, Height); }
 
 void TControl::SetHeight(int value) { SetBounds(Left, Top, Width, value); }
 
+RECT PlacementPixels(int left, int top, int width, int height, int dpi) {
+  // Each number on its own: a window keeps the size its units give wherever
+  // it is placed.
+  return {UnitsToPixels(left, dpi), UnitsToPixels(top, dpi), UnitsToPixels(width, dpi),
+          UnitsToPixels(height, dpi)};
+}
+
+void TControl::ApplyBounds() {
+  RECT px = PlacementPixels(Left, Top, Width, Height, GetDpi());
+  MoveWindow(Handle, px.left, px.top, px.right, px.bottom, TRUE);
+}
+
+int TControl::GetDpi() { return WindowDpi(Handle ? Handle : ParentHandle); }
+
 int TControl::GetClientWidth() {
   RECT r;
-  if (Handle && GetClientRect(Handle, &r)) ClientWidth = r.right;
+  if (Handle && GetClientRect(Handle, &r)) ClientWidth = PixelsToUnits(r.right, GetDpi());
   return ClientWidth;
 }
 
 int TControl::GetClientHeight() {
   RECT r;
-  if (Handle && GetClientRect(Handle, &r)) ClientHeight = r.bottom;
+  if (Handle && GetClientRect(Handle, &r)) ClientHeight = PixelsToUnits(r.bottom, GetDpi());
   return ClientHeight;
 }
 
@@ -389,12 +404,19 @@ void TControl::RestoreZOrder() {
     SetWindowPos(Handle, sibling->Handle, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
 }
 
+// Both sides in units of the window's DPI, as every number a program sees.
 void TControl::ClientToScreen(POINT* point) {
-  if (Handle) ::ClientToScreen(Handle, point);
+  if (!Handle) return;
+  const int dpi = GetDpi();
+  POINT p = {UnitsToPixels(point->x, dpi), UnitsToPixels(point->y, dpi)};
+  if (::ClientToScreen(Handle, &p)) *point = {PixelsToUnits(p.x, dpi), PixelsToUnits(p.y, dpi)};
 }
 
 void TControl::ScreenToClient(POINT* point) {
-  if (Handle) ::ScreenToClient(Handle, point);
+  if (!Handle) return;
+  const int dpi = GetDpi();
+  POINT p = {UnitsToPixels(point->x, dpi), UnitsToPixels(point->y, dpi)};
+  if (::ScreenToClient(Handle, &p)) *point = {PixelsToUnits(p.x, dpi), PixelsToUnits(p.y, dpi)};
 }
 
 int TControl::IndexOfChild(TControl* child) {

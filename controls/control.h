@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/dpi.h"
+
 // Alignment modes, as the parent's Realign places a child.
 enum TAlign : int {
   AlignNone = 0,
@@ -163,6 +165,9 @@ struct TControl {
     return Height;
   }
   void SetHeight(int value);
+  // Left, Top, Width and Height at once: one move of the window and one
+  // layout pass where the four setters make four.
+  void SetBounds(int left, int top, int width, int height);
   int GetClientWidth();
   void SetClientWidth(int) {}
   int GetClientHeight();
@@ -196,6 +201,12 @@ struct TControl {
   void SetTabOrder(int value);
   void* GetData() { return Data; }
   void SetData(void* value) { Data = value; }
+  // The DPI the window is shown at (before it exists: its parent's, else the
+  // system's); geometry is in 96-dpi units and becomes pixels of this DPI.
+  int GetDpi();
+  void SetDpi(int) {}
+  // Units in pixels of the window's DPI, for a program that works in pixels.
+  int Scale(int units) { return UnitsToPixels(units, GetDpi()); }
 
   int GetAnchors() { return Anchors; }
   void SetAnchors(int value);
@@ -217,8 +228,6 @@ struct TControl {
   void SetFont(const TFont& value);
   BOOL GetParentFont() { return ParentFont; }
   void SetParentFont(BOOL value);
-  // One move and one layout pass where the four setters make four.
-  void SetBounds(int left, int top, int width, int height);
   // Changes between these are laid out in one pass at the last EnableAlign.
   void DisableAlign();
   void EnableAlign();
@@ -238,6 +247,9 @@ struct TControl {
   // control changes its layout.
   void PlaceInParent();
 
+  // Moves the window to the record's unit geometry, in pixels of its DPI:
+  // the one place where a window is placed from the record.
+  void ApplyBounds();
   void CreateHandle();
   void DestroyHandle();
   void RecreateHandle();
@@ -293,8 +305,10 @@ void WatchWindow(HWND window);
 // holds it: the dialog manager finds buttons by number.
 void KeepIdentifierFree(TControl* control);
 
-// The DPI a window's geometry is converted at (96 without a window).
-int LayoutDpi(HWND window);
+// Where a window of the record goes, in pixels at `dpi`, for geometry in
+// units: left, top, width and height (in right and bottom). The one
+// conversion every placement takes (ApplyBounds, layout passes).
+RECT PlacementPixels(int left, int top, int width, int height, int dpi);
 // True when the child counts in its parent's layout: shown by its own style,
 // whether or not its parent is.
 bool TakesPlace(const TControl* child);

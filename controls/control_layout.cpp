@@ -45,15 +45,6 @@ struct Move {
   Box to;
 };
 
-// The one place a child's units become pixels. Edges are converted, not
-// sizes, so neighbours that touch in units touch in pixels at every DPI.
-void ToPixels(const Box& b, int dpi, int& x, int& y, int& w, int& h) {
-  x = UnitsToPixels(b.x, dpi);
-  y = UnitsToPixels(b.y, dpi);
-  w = UnitsToPixels(b.x + b.w, dpi) - x;
-  h = UnitsToPixels(b.y + b.h, dpi) - y;
-}
-
 // The fields first, so a child that hears of its move (WM_SIZE, a form's
 // WM_WINDOWPOSCHANGED) already reads where it is; then one batch for all
 // windows, so the parent repaints once and not after every child. Nothing of
@@ -75,8 +66,8 @@ void Apply(HWND parent, const std::vector<Move>& moves, int dpi) {
   for (const Move& m : moves) {
     if (!m.c->Handle) continue;
     if (!quiet) moved.push_back(m.c->Handle);
-    int x, y, w, h;
-    ToPixels(m.to, dpi, x, y, w, h);
+    RECT px = PlacementPixels(m.to.x, m.to.y, m.to.w, m.to.h, dpi);
+    int x = px.left, y = px.top, w = px.right, h = px.bottom;
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | quiet;
     // A window under some other parent cannot share the batch.
     if (batch && GetParent(m.c->Handle) == parent)
@@ -99,7 +90,7 @@ SIZE TextSize(TControl* c, const std::string& text, int wrapWidth, int dpi);
 int RowHeight(TControl* c, int width) {
   if (!c->AutoSize || c->ClassName != "TLabel" || !static_cast<TLabel*>(c)->WordWrap)
     return c->Height;
-  const int dpi = LayoutDpi(c->Parent ? c->Parent->Handle : c->Handle);
+  const int dpi = WindowDpi(c->Parent ? c->Parent->Handle : c->Handle);
   return PixelsToUnits(TextSize(c, c->Text, width, dpi).cy, dpi);
 }
 
@@ -122,11 +113,6 @@ void AnchorAxis(bool low, bool high, int base, int size, int grown, int& pos, in
 
 }  // namespace
 
-int LayoutDpi(HWND window) {
-  UINT dpi = window ? GetDpiForWindow(window) : 0;
-  return dpi ? static_cast<int>(dpi) : kUnitDpi;
-}
-
 // By its own WS_VISIBLE style: IsWindowVisible is false inside a hidden
 // parent, which would leave every child of a form built hidden unplaced until
 // it is shown, and then move them all while visible.
@@ -142,7 +128,7 @@ void TControl::Realign() {
   }
   AlignPending = false;
   if (ChildCount <= 0) return;
-  const int dpi = LayoutDpi(Handle);
+  const int dpi = WindowDpi(Handle);
   const Box client = ClientBox(this, dpi);
   const bool tab = EqualsIgnoringCase(BaseClassName, "systabcontrol32");
   int itemBottom = 0;
@@ -279,16 +265,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   // Only an anchored child needs its distances (SetAnchors takes them too).
   if (Parent && Anchors != kDefaultAnchors) SetAnchors(Anchors);
   if (Handle) {
-    // A form's window lives in screen pixels, which the form's own code
-    // converts; a child's is placed as its parent places it.
-    if (Parent && (Style & WS_CHILD)) {
-      const int dpi = LayoutDpi(Parent->Handle);
-      int x, y, w, h;
-      ToPixels({left, top, width, height}, dpi, x, y, w, h);
-      MoveWindow(Handle, x, y, w, h, TRUE);
-    } else {
-      MoveWindow(Handle, left, top, width, height, TRUE);
-    }
+    ApplyBounds();
     if (!IsLivingControl(this)) return;  // freed in its own OnResize
   } else if (resized && ChildCount > 0) {
     Realign();  // no WM_SIZE will come
@@ -309,7 +286,7 @@ void TControl::SetAnchors(int value) {
     // The distances count from the parent's laid-out size, not from the
     // size a pass it still owes would change.
     FlushAlign();
-    TakeBase(this, ClientBox(Parent, LayoutDpi(Parent->Handle)));
+    TakeBase(this, ClientBox(Parent, WindowDpi(Parent->Handle)));
     EditLayout().AnchorBase.Taken = Parent->Handle != nullptr;
   }
 }
@@ -408,7 +385,7 @@ SIZE ChildrenSize(TControl* c) {
 
 void TControl::AdjustSize() {
   if (!AutoSize) return;
-  const int dpi = LayoutDpi(Parent ? Parent->Handle : Handle);
+  const int dpi = WindowDpi(Parent ? Parent->Handle : Handle);
   int w = Width, h = Height;
   const DWORD style = Handle ? static_cast<DWORD>(GetWindowLongA(Handle, GWL_STYLE)) : Style;
   if (ClassName == "TLabel") {

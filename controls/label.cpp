@@ -1,4 +1,5 @@
 #include "app/platform.h"
+#include "app/dpi.h"
 #include "controls/label.h"
 
 namespace {
@@ -35,7 +36,10 @@ bool TakesMouse(TGroupBox* g) {
 
 // Painting and the mouse; true with the answer when the message is done.
 bool OnGroupBoxMessage(TGroupBox* g, UINT m, WPARAM w, LPARAM l, LRESULT* result) {
-  int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l)), keys = LOWORD(w);
+  // Slots get units, as a form's.
+  const int dpi = g->GetDpi();
+  int x = PixelsToUnits(static_cast<short>(LOWORD(l)), dpi);
+  int y = PixelsToUnits(static_cast<short>(HIWORD(l)), dpi), keys = LOWORD(w);
   switch (m) {
     case WM_PAINT: {
       HWND window = g->Handle;

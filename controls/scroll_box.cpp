@@ -13,7 +13,7 @@ TControlClass ScrollBoxClass("TScrollBox", nullptr, ScrollBoxProc);
 SIZE ClientUnits(TScrollBox* box) {
   RECT r = {};
   if (box->Handle) GetClientRect(box->Handle, &r);
-  int dpi = LayoutDpi(box->Handle);
+  int dpi = WindowDpi(box->Handle);
   return {PixelsToUnits(r.right, dpi), PixelsToUnits(r.bottom, dpi)};
 }
 
@@ -144,7 +144,7 @@ void TScrollBox::ScrollTo(int horz, int vert) {
     c->Top += dy;
   }
   if (!Handle) return;
-  int dpi = LayoutDpi(Handle);
+  int dpi = WindowDpi(Handle);
   ScrollWindowEx(Handle, UnitsToPixels(dx, dpi), UnitsToPixels(dy, dpi), nullptr, nullptr, nullptr,
                  nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
   SetScrollPos(Handle, SB_HORZ, horz, TRUE);

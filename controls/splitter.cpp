@@ -35,7 +35,7 @@ void Drag(TSplitter* s) {
   POINT now;
   GetCursorPos(&now);
   int pixels = s->IsVertical() ? now.x - s->StartCursor.x : now.y - s->StartCursor.y;
-  int units = PixelsToUnits(pixels, LayoutDpi(s->Handle));
+  int units = PixelsToUnits(pixels, WindowDpi(s->Handle));
   s->ResizeControl(s->Resized, s->StartSize + Direction(s) * units);
 }
 
@@ -150,7 +150,7 @@ int TSplitter::ResizeControl(TControl* control, int size) {
   // aligned the same way (the bar too) and MinSize for what is left over.
   RECT r = {};
   int total = Parent->Handle && GetClientRect(Parent->Handle, &r)
-                  ? PixelsToUnits(IsVertical() ? r.right : r.bottom, LayoutDpi(Parent->Handle))
+                  ? PixelsToUnits(IsVertical() ? r.right : r.bottom, WindowDpi(Parent->Handle))
                   : (IsVertical() ? Parent->ClientWidth : Parent->ClientHeight);
   const bool vertical = IsVertical();
   int others = 0;

@@ -259,7 +259,7 @@ void TToolBar::RemoveButton(TToolButton* button) {
 void TToolBar::AdjustHeight() {
   if (!Handle) return;
   DWORD size = static_cast<DWORD>(SendMessageA(Handle, TB_GETBUTTONSIZE, 0, 0));
-  int height = PixelsToUnits(HIWORD(size) + 6, LayoutDpi(Handle));
+  int height = PixelsToUnits(HIWORD(size) + 6, WindowDpi(Handle));
   if (height != Height) SetHeight(height);
 }
 

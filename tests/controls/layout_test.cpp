@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dpi.h"
 #include "controls/button.h"
 #include "controls/control.h"
 #include "controls/label.h"
@@ -41,13 +42,11 @@ Rect WindowRect(HWND w) {
 
 Rect Fields(TControl& c) { return {c.Left, c.Top, c.Width, c.Height}; }
 
-// Where a rectangle in units lands in pixels of the parent's DPI: its edges
-// are converted, so neighbours that touch in units touch in pixels.
+// Where a rectangle in units lands in pixels of the parent's DPI.
 Rect Pixels(Rect u, HWND parent) {
-  UINT dpi = GetDpiForWindow(parent);
-  if (!dpi) dpi = 96;
-  auto px = [dpi](int v) { return MulDiv(v, static_cast<int>(dpi), 96); };
-  return {px(u.x), px(u.y), px(u.x + u.w) - px(u.x), px(u.y + u.h) - px(u.y)};
+  const int dpi = WindowDpi(parent);
+  return {UnitsToPixels(u.x, dpi), UnitsToPixels(u.y, dpi), UnitsToPixels(u.w, dpi),
+          UnitsToPixels(u.h, dpi)};
 }
 
 // The world of these tests: a shown form holding a borderless panel P of
@@ -184,17 +183,18 @@ TEST_F(LayoutTest, ConstraintsLimitAlignedAnchoredAndPlacedChildren) {
 
 TEST_F(LayoutTest, FormConstraintsAreItsResizeLimits) {
   form.SetConstraints({300, 200, 600, 0});
+  const int dpi = WindowDpi(form.Handle);  // limits in units, the system's in pixels
   MINMAXINFO info = {};
   SendMessageA(form.Handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  EXPECT_EQ(info.ptMinTrackSize.x, 300);
-  EXPECT_EQ(info.ptMinTrackSize.y, 200);
-  EXPECT_EQ(info.ptMaxTrackSize.x, 600);
+  EXPECT_EQ(info.ptMinTrackSize.x, UnitsToPixels(300, dpi));
+  EXPECT_EQ(info.ptMinTrackSize.y, UnitsToPixels(200, dpi));
+  EXPECT_EQ(info.ptMaxTrackSize.x, UnitsToPixels(600, dpi));
   // Resizing by the frame (the system asks the form) stops at the limits.
   SetWindowPos(form.Handle, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
   RECT r;
   GetWindowRect(form.Handle, &r);
-  EXPECT_EQ(r.right - r.left, 300);
-  EXPECT_EQ(r.bottom - r.top, 200);
+  EXPECT_EQ(r.right - r.left, UnitsToPixels(300, dpi));
+  EXPECT_EQ(r.bottom - r.top, UnitsToPixels(200, dpi));
   EXPECT_EQ(form.Width, 300);
   form.SetConstraints({});
 }
@@ -207,14 +207,14 @@ TEST_F(LayoutTest, AutoSizeFollowsTextFontAndChildren) {
   EXPECT_GT(label.Height, 5);
   label.SetText("A much longer name");
   EXPECT_GT(label.Width, shortWidth);
-  EXPECT_EQ(WindowRect(label.Handle).w, label.Width);
+  EXPECT_EQ(WindowRect(label.Handle).w, UnitsToPixels(label.Width, WindowDpi(p->Handle)));
   int lineHeight = label.Height;
-  // Word-wrapped, it keeps its width and grows down by whole lines.
+  // Word-wrapped, it keeps its width and grows down by lines (whole lines
+  // of pixels: in units, within one of a multiple).
   label.SetWidth(60);
   label.SetWordWrap(TRUE);
   EXPECT_EQ(label.Width, 60);
-  EXPECT_GE(label.Height, 2 * lineHeight);
-  EXPECT_EQ(label.Height % lineHeight, 0);
+  EXPECT_GE(label.Height, 2 * lineHeight - 1);
   // A bigger font of its own makes it bigger.
   TLabel big(p.get(), "Name", 0, 50, 5, 5);
   big.SetAutoSize(TRUE);
@@ -306,7 +306,7 @@ TEST_F(LayoutTest, AFormBuiltHiddenIsLaidOutOnceBeforeItIsShown) {
   // ...then every child once, before the form shows.
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(Moves(*rows[i]), 1u) << i;
-    EXPECT_EQ(WindowRect(rows[i]->Handle).y, int(i) * 20);
+    EXPECT_EQ(WindowRect(rows[i]->Handle).y, UnitsToPixels(int(i) * 20, WindowDpi(hidden.Handle)));
   }
   // Reading a child's geometry runs the pass its hidden parent owes.
   hidden.SetVisible(FALSE);
