@@ -38,9 +38,7 @@ Settings::~Settings() = default;
 void Settings::Create() {
   Form.SetParent(nullptr);
   Form.SetBounds(120, 120, kWidth, kHeight);
-  RECT client;
-  GetClientRect(Form.Handle, &client);
-  const int w = client.right, h = client.bottom;
+  const int w = Form.GetClientWidth(), h = Form.GetClientHeight();  // units
   // One pass for all of it once built.
   Form.DisableAlign();
   const int buttonTop = h - kGap - 25;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/dpi.h"
 #include "example_fixture.h"
 #include "examples/settings/settings.h"
 
@@ -29,8 +30,11 @@ struct SettingsTest : ::testing::Test {
     window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
   }
+  // By the frame, as a user would, to a size in units.
   void Resize(int w, int h) {
-    SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int dpi = WindowDpi(window);
+    SetWindowPos(window, nullptr, 0, 0, UnitsToPixels(w, dpi), UnitsToPixels(h, dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 };
 
@@ -61,7 +65,7 @@ TEST_F(SettingsTest, ButtonsKeepTheCornerAndFieldsStretchWhenResized) {
   EXPECT_EQ(fonts1.left, fonts0.left);
   // The note keeps to the page's bottom, in as many lines as it needs.
   RECT page = Client(app.General.Handle), note = InParent(app.About.Handle);
-  EXPECT_EQ(note.bottom, page.bottom - 8);
+  EXPECT_EQ(note.bottom, page.bottom - UnitsToPixels(8, WindowDpi(window)));
   EXPECT_LT(note.bottom - note.top, 60);
 }
 
@@ -69,8 +73,9 @@ TEST_F(SettingsTest, TheDialogCannotShrinkBelowItsContent) {
   Resize(100, 100);
   RECT r;
   GetWindowRect(window, &r);
-  EXPECT_EQ(r.right - r.left, app.Form.GetConstraints().MinWidth);
-  EXPECT_EQ(r.bottom - r.top, app.Form.GetConstraints().MinHeight);
+  const int dpi = WindowDpi(window);
+  EXPECT_EQ(r.right - r.left, UnitsToPixels(app.Form.GetConstraints().MinWidth, dpi));
+  EXPECT_EQ(r.bottom - r.top, UnitsToPixels(app.Form.GetConstraints().MinHeight, dpi));
   // Every button still shows whole, right of the page control's left edge.
   RECT c = Client(window);
   for (TButton* b : {&app.Ok, &app.Cancel, &app.Apply}) {
