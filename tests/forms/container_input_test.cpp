@@ -133,11 +133,13 @@ TEST_F(SplitterInput, DraggingResizesTheControlOnItsSideWithinMinSize) {
 TEST_F(SplitterInput, ArrowKeysMoveItOnceItHasTheFocus) {
   Drag(form.Handle, {101, 50}, 0, 0);  // a click: focus, no move
   EXPECT_EQ(g_moved, 0);
-  ASSERT_EQ(GetFocus(), splitter->Handle);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == splitter->Handle; }));
   Chord({VK_RIGHT});
   Chord({VK_RIGHT});
+  PumpUntil([&] { return left->Width == 102; });
   EXPECT_EQ(left->Width, 102);
   Chord({VK_CONTROL, VK_LEFT});
+  PumpUntil([&] { return left->Width == 92; });
   EXPECT_EQ(left->Width, 92);
   EXPECT_EQ(splitter->Left, 92);
   EXPECT_EQ(g_moved, 3);
@@ -321,14 +323,18 @@ TEST_F(ToolBarInput, ButtonsClickCheckInGroupsAndShareAnActionWithAMenuItem) {
   SendMessageA(bar->Handle, TB_GETRECT, go.CommandId, reinterpret_cast<LPARAM>(&r));
   EXPECT_GE(bar->Height, r.bottom);
   Press(go);
+  PumpUntil([] { return !g_tool_events.empty(); });
   EXPECT_EQ(g_tool_events, (std::vector<std::string>{"click Go"}));
   Press(a);
+  PumpUntil([&] { return a.GetDown(); });
   EXPECT_TRUE(a.GetDown());
   Press(b);
+  PumpUntil([&] { return b.Down != 0; });
   EXPECT_TRUE(b.Down);
   EXPECT_FALSE(a.Down);  // one of the group is down
   g_tool_events.clear();
   Press(save);
+  PumpUntil([] { return !g_tool_events.empty(); });
   item.Click();  // the menu's way
   EXPECT_EQ(g_tool_events, (std::vector<std::string>{"action", "action"}));
   // Disabled in one place, disabled in both: a press does nothing.
