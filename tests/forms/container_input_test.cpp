@@ -105,9 +105,7 @@ struct SplitterInput : ::testing::Test {
     form.SetVisible(TRUE);
     SetForegroundWindow(form.Handle);
     Settle();
-    RECT r;
-    GetClientRect(form.Handle, &r);
-    clientWidth = r.right;
+    clientWidth = form.GetClientWidth();
     g_moved = 0;
   }
 };
@@ -115,6 +113,7 @@ struct SplitterInput : ::testing::Test {
 TEST_F(SplitterInput, DraggingResizesTheControlOnItsSideWithinMinSize) {
   ASSERT_EQ(splitter->Left, 100);
   Drag(form.Handle, {101, 50}, 60, 15);
+  PumpUntil([&] { return left->Width == 160 && g_moved == 1; });
   EXPECT_EQ(left->Width, 160);
   EXPECT_EQ(splitter->Left, 160);
   EXPECT_EQ(client->Left, 163);
@@ -123,8 +122,10 @@ TEST_F(SplitterInput, DraggingResizesTheControlOnItsSideWithinMinSize) {
   EXPECT_EQ(GetCapture(), nullptr);
   // Past either end it stops at MinSize, for the control and for the rest.
   Drag(form.Handle, {161, 50}, -300, 0);
+  PumpUntil([&] { return left->Width == 30 && g_moved == 2; });
   EXPECT_EQ(left->Width, 30);
   Drag(form.Handle, {31, 50}, 600, 0);
+  PumpUntil([&] { return left->Width == clientWidth - 3 - 30 && g_moved == 3; });
   EXPECT_EQ(left->Width, clientWidth - 3 - 30);
   EXPECT_EQ(client->Width, 30);
   EXPECT_EQ(g_moved, 3);
