@@ -190,6 +190,14 @@ void KeepIdentifierFree(TControl* control);
 // True while the record is a control that has not been destroyed.
 bool IsLivingControl(const TControl* control);
 
+// For destructors, before the record's window goes: from here no slot of the
+// record, nor of the records listed inside it, runs (a focused edit would
+// fire OnExit on a record half destroyed, and a slot that frees it would
+// destroy it twice).
+void BeginDestruction(const TControl* control);
+// False while the record or one of its containers is being destroyed.
+bool SlotsMayRun(const TControl* control);
+
 // The framework control of a window, or null: the living record whose Handle
 // is that window. The link in the last four bytes of the window's extra memory
 // is only a hint (any process can write those bytes): it counts only when it

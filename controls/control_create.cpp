@@ -67,17 +67,23 @@ void TControl::CreateHandle() {
   if (!IsLivingControl(this)) return;  // freed in OnCreate
   EnableWindow(Handle, Enabled);
   ShowWindow(Handle, Visible ? SW_SHOW : SW_HIDE);
+  if (!IsLivingControl(this)) return;  // freed in OnShow
   // Children whose windows went with the old window (RecreateHandle, a form
-  // shown again after closing) get theirs again, inside the new one.
-  for (size_t i = 0; i < Children.size() && IsLivingControl(this); ++i) {
+  // shown again after closing) get theirs again, inside the new one. Making
+  // each may run slots that free this record.
+  for (size_t i = 0; IsLivingControl(this) && i < Children.size(); ++i) {
     TControl* child = Children[i];
     if (child->Handle) continue;
     child->ParentHandle = Handle;
     child->CreateHandle();
   }
   if (!IsLivingControl(this)) return;
-  if (Parent) Parent->Realign();
+  // The parent may be gone (an OnCreate freed it before it listed this
+  // record); each layout may run an OnResize that frees this record.
+  if (IsLivingControl(Parent)) Parent->Realign();
+  if (!IsLivingControl(this)) return;
   Realign();
+  if (!IsLivingControl(this)) return;
   CreateHint();
   UpdateWindow(Handle);
 }

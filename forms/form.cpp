@@ -106,6 +106,7 @@ TForm::TForm() : TControl("TForm", "", "", 0, 0, 0, 0, 0, 0, nullptr), Canvas(nu
 }
 
 TForm::~TForm() {
+  BeginDestruction(this);
   HWND window = LinkedForm(Handle) == this ? Handle : nullptr;
   // From here the window's messages are not this form's: no slot runs on a
   // record being destroyed, and its "TForm" property frees nothing.

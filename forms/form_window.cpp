@@ -54,9 +54,10 @@ std::unordered_set<const TForm*>& ClosedForms() {
 // by the slot they just called.
 void Default(MessageRecord& m) { m.Result = DefWindowProcA(m.Window, m.Msg, m.WParam, m.LParam); }
 
+// Nor while a container of the form (its owner) is being destroyed.
 template <typename... Params, typename... Args>
 void Fire(void (*slot)(TForm*, Params...), TForm* form, Args&&... args) {
-  if (slot) slot(form, std::forward<Args>(args)...);
+  if (slot && SlotsMayRun(form)) slot(form, std::forward<Args>(args)...);
 }
 
 // Signed: while the mouse is captured, a point left of or above the window is

@@ -3,6 +3,7 @@
 // violation at once. Status 0: the case ran clean; 1: a record disagreed with
 // its window afterwards (the line goes to stderr); 2: unknown mode.
 #include "tests/support/guarded_heap.h"
+#include "tests/support/lifetime_cases.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,21 +16,7 @@
 
 namespace {
 
-#define CHECK(condition)                                      \
-  do {                                                        \
-    if (!(condition)) {                                       \
-      fprintf(stderr, "line %d: %s\n", __LINE__, #condition); \
-      return 1;                                               \
-    }                                                         \
-  } while (0)
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+using fwtest::Pump;
 
 // Pumps until the form is gone (or two seconds pass).
 bool PumpUntilFreed(const TForm* form) {
@@ -643,12 +630,7 @@ int RandomOperations() {
   return 0;
 }
 
-struct Case {
-  const char* mode;
-  int (*run)();
-};
-
-const Case kCases[] = {
+const fwtest::LifetimeCase kCases[] = {
     {"stack-form-then-control", StackFormThenControl},
     {"stack-control-then-form", StackControlThenForm},
     {"heap-form-freed-first", HeapFormFreedFirst},
@@ -689,13 +671,4 @@ const Case kCases[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  for (const Case& c : kCases) {
-    if (strcmp(argv[1], c.mode)) continue;
-    int status = c.run();
-    Pump();
-    return status;
-  }
-  return 2;
-}
+int main(int argc, char** argv) { return fwtest::RunLifetimeCase(argc, argv, kCases); }
