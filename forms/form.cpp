@@ -163,6 +163,13 @@ void TForm::SetActiveControl(TControl* value) {
   if (IsLivingControl(value)) value->SetFocus();
 }
 
+BOOL TForm::GetFreeOnDestroy() { return IsFreedWithWindow(this); }
+
+void TForm::SetFreeOnDestroy(BOOL value) {
+  if (value && !IsHeapForm(this)) return;
+  SetFreedWithWindow(this, value != FALSE);
+}
+
 void TForm::SetCenter(BOOL value) {
   Center = value;
   if (!value) return;

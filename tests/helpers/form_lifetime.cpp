@@ -418,7 +418,7 @@ TForm* PropertyForm() {
   TForm* f = NewForm();
   f->SetParent(nullptr);
   f->SetVisible(TRUE);
-  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  f->SetFreeOnDestroy(TRUE);
   return f;
 }
 
@@ -454,7 +454,7 @@ int NewFormOwnerDestroyed() {
   TForm* owner = ShownForm();
   TForm* f = NewForm();
   f->SetParent(owner);
-  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  f->SetFreeOnDestroy(TRUE);
   delete owner;
   CHECK(!IsLivingForm(f));
   return 0;
@@ -475,7 +475,7 @@ int NewFormRecreated() {
 int NewFormEndsItsModalLoop() {
   TForm* f = NewForm();
   f->SetParent(nullptr);
-  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  f->SetFreeOnDestroy(TRUE);
   f->OnTimer = [](TForm* self, WPARAM, LPARAM) { SendMessageA(self->Handle, WM_CLOSE, 0, 0); };
   SetTimer(f->Handle, 1, 10, nullptr);
   f->ShowModal();
@@ -555,7 +555,7 @@ void Step(Pool& p) {
       TForm* g = heap ? NewForm() : new TForm;
       AddMenus(g);
       g->SetParent(f && f->Handle && p.Next(2) ? f : nullptr);
-      if (heap && g->Handle) SetPropA(g->Handle, "TForm", reinterpret_cast<HANDLE>(g));
+      if (heap && g->Handle) g->SetFreeOnDestroy(TRUE);
       g->SetVisible(TRUE);
       p.forms.push_back(g);
       break;
