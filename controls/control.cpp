@@ -1,4 +1,5 @@
 #include "app/platform.h"
+#include "app/application.h"
 #include "app/text.h"
 #include "controls/control.h"
 
@@ -130,6 +131,8 @@ TControl::~TControl() {
 
 void ForgetWindow(HWND window) {
   if (!window) return;
+  // The application's main window is named by handle too.
+  if (Application.MainWindow == window) Application.MainWindow = nullptr;
   for (const TControl* living : LivingControls()) {
     auto* control = const_cast<TControl*>(living);
     if (control->Handle == window) {
