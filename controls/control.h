@@ -132,6 +132,9 @@ struct TControl {
   void* GetData() { return Data; }
   void SetData(void* value) { Data = value; }
 
+  // Windows are made on one thread only, the one that made the first
+  // framework window: on any other, no window is made, Handle stays 0 and
+  // the last error is ERROR_INVALID_THREAD_ID.
   void CreateHandle();
   void DestroyHandle();
   void RecreateHandle();

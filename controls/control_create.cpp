@@ -24,6 +24,17 @@ int FreeIdentifier(const TControl* control) {
   return id;
 }
 
+// The thread that made the first framework window, for the life of the
+// process: the only one that makes them. The framework's tables have no locks
+// and its destruction hook watches that thread alone.
+LONG g_framework_thread = 0;
+
+bool OnFrameworkThread() {
+  LONG self = static_cast<LONG>(GetCurrentThreadId());
+  LONG first = InterlockedCompareExchange(&g_framework_thread, self, 0);
+  return first == 0 || first == self;
+}
+
 constexpr int kMdiClientMenuId = 0xCAC;
 constexpr UINT kMdiFirstChild = 0xFF00;
 
@@ -38,6 +49,10 @@ void KeepIdentifierFree(TControl* control) {
 
 void TControl::CreateHandle() {
   if (ClassName.empty()) return;
+  if (!OnFrameworkThread()) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return;
+  }
   HINSTANCE instance = GetModuleHandleA(nullptr);
   CreatingControl = this;
   if (EqualsIgnoringCase(BaseClassName, "MDICLIENT")) {

@@ -123,6 +123,9 @@ TForm::~TForm() {
 void TForm::SetParent(TControl* value) {
   TControl::SetParent(value);
   if (!IsLivingForm(this)) return;  // freed in OnCreate
+  // No window (refused, or its creation failed): nothing to attach, and the
+  // last error still says why.
+  if (!Handle) return;
   // The window is told of every rebuild of Font, and hands it to its
   // controls.
   if (Handle && Font.OwnerWindow != Handle) Font.SetOwnerWindow(Handle);
