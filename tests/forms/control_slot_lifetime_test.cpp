@@ -1,7 +1,8 @@
 // Slots that free a control record, its container or its form while the
 // framework is still busy with them: each case runs in a process of its own
 // under the guarded heap (tests/helpers/control_lifetime.cpp), where any use
-// of a freed record ends the process with an access violation.
+// of a freed record ends the process with an access violation. With the form
+// tests: the cases focus windows, and those tests take turns on the desktop.
 #include <gtest/gtest.h>
 
 #include <string>
