@@ -820,7 +820,9 @@ TEST(FrameworkThread, ASecondThreadMakesNoWindow) {
     c.SetParent(&f);
     control = c.Handle;
     controlError = GetLastError();
-    if (!f.Handle) EXPECT_EQ(f.ShowModal(), 0);  // no window: returns at once
+    if (!f.Handle) {
+      EXPECT_EQ(f.ShowModal(), 0);  // no window: returns at once
+    }
   });
   other.join();
   EXPECT_EQ(form, nullptr);
