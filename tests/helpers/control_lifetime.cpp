@@ -2,7 +2,7 @@
 // guarded heap, so that any use of a freed record is an access violation at
 // once. Each case has a slot free a record while the framework is still busy
 // with it. Status 0: the case ran clean; 1: a record disagreed with what the
-// case expects (the line goes to stderr); 2: unknown mode; 3: the case could
+// case expects (the line goes to stderr); 2: no such case; 3: the case could
 // not be set up here.
 #include "tests/support/guarded_heap.h"
 #include "tests/support/lifetime_cases.h"
@@ -222,7 +222,7 @@ int EditFreeingItsFormInOnExitWhileTheFormIsDeleted() {
   return 0;
 }
 
-const fwtest::LifetimeCase kCases[] = {
+const fwtest::TCase kCases[] = {
     {"panel-freed-in-onmouseup", PanelFreedInOnMouseUp},
     {"panel-freed-by-a-childs-onresize", PanelFreedByAChildsOnResize},
     {"form-freed-in-onshow-while-created", FormFreedInOnShowWhileCreated},
@@ -240,4 +240,4 @@ const fwtest::LifetimeCase kCases[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) { return fwtest::RunLifetimeCase(argc, argv, kCases); }
+int main(int argc, char** argv) { return fwtest::RunCasesThenPump(argc, argv, kCases); }

@@ -1,7 +1,7 @@
 // Child process: one lifetime case of forms, controls and menus per mode, run
 // under the guarded heap, so that any use of a freed record is an access
 // violation at once. Status 0: the case ran clean; 1: a record disagreed with
-// its window afterwards (the line goes to stderr); 2: unknown mode.
+// its window afterwards (the line goes to stderr); 2: no such case.
 #include "tests/support/guarded_heap.h"
 #include "tests/support/lifetime_cases.h"
 
@@ -630,7 +630,7 @@ int RandomOperations() {
   return 0;
 }
 
-const fwtest::LifetimeCase kCases[] = {
+const fwtest::TCase kCases[] = {
     {"stack-form-then-control", StackFormThenControl},
     {"stack-control-then-form", StackControlThenForm},
     {"heap-form-freed-first", HeapFormFreedFirst},
@@ -671,4 +671,4 @@ const fwtest::LifetimeCase kCases[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) { return fwtest::RunLifetimeCase(argc, argv, kCases); }
+int main(int argc, char** argv) { return fwtest::RunCasesThenPump(argc, argv, kCases); }

@@ -1,13 +1,14 @@
-// For helper programs that run one lifetime case per mode under the guarded
-// heap: the check that ends a case, the pump, and the table lookup of main.
-// Status 0: the case ran clean; 1: a check failed (the line goes to stderr);
-// 2: unknown mode.
+// For helper programs with a table of lifetime cases (testing/cases.h) under
+// the guarded heap: the check that ends a case with status 1 (the line goes
+// to stderr), and a run that dispatches what the case left queued, where a
+// use of a freed record would show too.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
+
+#include "testing/cases.h"
 
 #define CHECK(condition)                                      \
   do {                                                        \
@@ -27,22 +28,11 @@ inline void Pump() {
   }
 }
 
-struct LifetimeCase {
-  const char* mode;
-  int (*run)();
-};
-
-// Runs the case named by the first argument, then what it left queued.
 template <size_t N>
-int RunLifetimeCase(int argc, char** argv, const LifetimeCase (&cases)[N]) {
-  if (argc < 2) return 2;
-  for (const LifetimeCase& c : cases) {
-    if (strcmp(argv[1], c.mode)) continue;
-    int status = c.run();
-    Pump();
-    return status;
-  }
-  return 2;
+int RunCasesThenPump(int argc, char** argv, const TCase (&cases)[N]) {
+  int status = RunCases(argc, argv, cases);
+  Pump();
+  return status;
 }
 
 }  // namespace fwtest
