@@ -169,6 +169,11 @@ extern TControl* CreatingControl;
 // of the old window; none outside RecreateHandle.
 extern TControl* RecreatingControl;
 
+// True on the one thread that makes framework windows and watches them: the
+// first to make or watch one, for the life of the process (the framework's
+// tables have no locks, and its destruction hook watches that thread).
+bool IsFrameworkThread();
+
 // A class procedure that lets go of its records' windows itself (the form
 // class and the control records' classes, at WM_NCDESTROY, after the test of
 // IsRealDestruction): its windows need no watching subclass.

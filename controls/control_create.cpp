@@ -24,21 +24,19 @@ int FreeIdentifier(const TControl* control) {
   return id;
 }
 
-// The thread that made the first framework window, for the life of the
-// process: the only one that makes them. The framework's tables have no locks
-// and its destruction hook watches that thread alone.
+constexpr int kMdiClientMenuId = 0xCAC;
+constexpr UINT kMdiFirstChild = 0xFF00;
+
+// The first thread to ask, for the life of the process.
 LONG g_framework_thread = 0;
 
-bool OnFrameworkThread() {
+}  // namespace
+
+bool IsFrameworkThread() {
   LONG self = static_cast<LONG>(GetCurrentThreadId());
   LONG first = InterlockedCompareExchange(&g_framework_thread, self, 0);
   return first == 0 || first == self;
 }
-
-constexpr int kMdiClientMenuId = 0xCAC;
-constexpr UINT kMdiFirstChild = 0xFF00;
-
-}  // namespace
 
 void KeepIdentifierFree(TControl* control) {
   if (!control->Handle || !(GetWindowLongA(control->Handle, GWL_STYLE) & WS_CHILD)) return;
@@ -49,7 +47,7 @@ void KeepIdentifierFree(TControl* control) {
 
 void TControl::CreateHandle() {
   if (ClassName.empty()) return;
-  if (!OnFrameworkThread()) {
+  if (!IsFrameworkThread()) {
     SetLastError(ERROR_INVALID_THREAD_ID);
     return;
   }

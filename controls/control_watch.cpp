@@ -9,7 +9,6 @@
 
 namespace {
 
-
 std::unordered_set<WNDPROC>& SelfWatching() {
   static std::unordered_set<WNDPROC> procs;
   return procs;
@@ -84,6 +83,7 @@ bool IsRealDestruction(HWND window, UINT message) {
 void AddSelfWatchingProc(WNDPROC proc) { SelfWatching().insert(proc); }
 
 void WatchWindow(HWND window) {
+  if (!IsFrameworkThread()) return;
   if (!g_destruction_hook)
     g_destruction_hook = SetWindowsHookExA(WH_CBT, DestructionHook, nullptr, GetCurrentThreadId());
   if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;
