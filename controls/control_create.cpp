@@ -75,8 +75,10 @@ void TControl::CreateHandle() {
   CreatingControl = nullptr;
   if (!Handle) return;
   WatchWindow(Handle);
-  if (!ParentHandle && Left != CW_USEDEFAULT && Width != CW_USEDEFAULT && GetDpi() != dpi)
+  if (!ParentHandle && Left != CW_USEDEFAULT && Width != CW_USEDEFAULT && GetDpi() != dpi) {
     ApplyBounds();
+    if (!IsLivingControl(this)) return;  // freed in OnResize
+  }
   // A top-level window keeps its menu where a child keeps its identifier.
   if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD) {
     if (ControlId == 0) ControlId = FreeIdentifier(this);

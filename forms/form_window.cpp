@@ -563,7 +563,11 @@ void OnCreatedMessage(TForm* f, MessageRecord& m) {
 void OnGetDpiScaledSize(TForm* f, MessageRecord& m) {
   const int dpi = static_cast<int>(m.WParam);
   auto* size = const_cast<SIZE*>(Pointed<SIZE>(m.LParam));
-  if (!size || dpi <= 0) {
+  // The answer is written where lParam points, and a request sent from
+  // another thread or process may name any address of this one (the system
+  // does not always copy the record across): only this thread's own request
+  // gets it, any other the system's scaling.
+  if (!size || dpi <= 0 || InSendMessage()) {
     f->DefaultHandler(m);
     return;
   }

@@ -115,6 +115,15 @@ TEST_F(FormTest, AForgedPositionRecordMovesNothing) {
   EXPECT_EQ(form.Height, after.bottom - after.top);
 }
 
+// A size request sent from outside names an address of this process for
+// the answer: nothing is written there.
+TEST_F(FormTest, AForgedSizeRequestWritesNothing) {
+  static SIZE target = {1, 2};
+  ASSERT_EQ(Forge("dpisize", form.Handle, &target), 0u);
+  EXPECT_EQ(target.cx, 1);
+  EXPECT_EQ(target.cy, 2);
+}
+
 // Each forged message is both posted and sent; the form lives on, linked to
 // a window that lives on, and its OnCreate has run once.
 TEST(ForgedLifeMessages, ChangeNoRecordsLife) {

@@ -49,6 +49,12 @@ int main(int argc, char** argv) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     return 0;
   }
+  if (!strcmp(mode, "dpisize")) {
+    // The size answer goes where lParam points: an address in the receiver.
+    DWORD_PTR answer;
+    SendMessageTimeoutA(window, WM_GETDPISCALEDSIZE, 144, address, SMTO_ABORTIFHUNG, 2000, &answer);
+    return 0;
+  }
   if (!strcmp(mode, "windowpos")) {
     // Sent, so the system copies the made-up record into the receiver.
     WINDOWPOS pos = {window, nullptr, 7, 9, -100, -50, SWP_NOZORDER | SWP_NOACTIVATE};
