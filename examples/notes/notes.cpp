@@ -42,9 +42,8 @@ void DoAbout(Notes* n) { n->ShowAbout(); }
 
 void OnMemoChange(TEdit* memo) { Of(memo)->Changed(); }
 
-void OnClock(TForm* form, WPARAM id, LPARAM) {
-  if (id != kClockTimer) return;
-  Notes* n = Of(form);
+void OnClock(TTimer* timer) {
+  Notes* n = static_cast<Notes*>(timer->Data);
   n->Status.SetPanelText(PanelClock, n->ClockText());
 }
 
@@ -106,7 +105,6 @@ void Notes::Create() {
   Form.Data = this;
   Form.SetWidth(560);
   Form.SetHeight(400);
-  Form.OnTimer = OnClock;
   Form.OnClose = OnClose;
   Form.SetParent(nullptr);
   Form.SetCenter(TRUE);
@@ -142,7 +140,9 @@ void Notes::Create() {
   Memo.OnChange = OnMemoChange;
   Form.SetActiveControl(&Memo);
 
-  SetTimer(Form.Handle, kClockTimer, 1000, nullptr);
+  Clock.Data = this;
+  Clock.SetInterval(1000);
+  Clock.SetOnTimer(OnClock);
   Changed();
 }
 

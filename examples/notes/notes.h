@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/timer.h"
 #include "controls/button.h"
 #include "controls/common.h"
 #include "controls/edit.h"
@@ -30,14 +31,13 @@ enum : int {
 // The status bar's panels.
 enum : int { PanelFile = 0, PanelState = 1, PanelClock = 2 };
 
-constexpr UINT_PTR kClockTimer = 1;
-
 struct Notes {
   TForm Form;
   TPanel Buttons;
   TButton NewButton, OpenButton, SaveButton, AboutButton;
   TMemo Memo;
   TStatusBar Status;
+  TTimer Clock;  // the status bar's clock
   TMenuItem FileMenu, NewItem, OpenItem, SaveItem, SaveAsItem, FileSeparator, ExitItem;
   TMenuItem EditMenu, SelectAllItem, InsertTimeItem;
   TMenuItem HelpMenu, AboutItem;
