@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "collections/string_list.h"
 #include "controls/control.h"
 #include "graphics/canvas.h"
 #include "graphics/cursor.h"
@@ -55,6 +56,8 @@ using TMouseMoveEvent = void (*)(TForm* Sender, int X, int Y, int Keys);
 using TMouseWheelEvent = void (*)(TForm* Sender, int Direction, int X, int Y, int Keys);
 using TKeyPressEvent = void (*)(TForm* Sender, char Key);
 using TKeyEvent = void (*)(TForm* Sender, WORD Key, DWORD KeyCode);
+// Files is the dropped paths in UTF-8, Point where they fell in client pixels.
+using TDropFilesEvent = void (*)(TForm* Sender, const TStringList& Files, POINT Point);
 
 struct TForm : TControl {
   int WindowState = SW_HIDE;
@@ -95,6 +98,9 @@ struct TForm : TControl {
   // The child that had the focus when the form was last deactivated; it gets
   // the focus back when the form is activated again.
   HWND LastFocus = nullptr;
+  // Files dropped on the form (by the shell, a drag from another program,
+  // or on its button in the task bar where the system does that).
+  TDropFilesEvent OnDropFiles = nullptr;
 
   TForm();
   ~TForm();
@@ -129,6 +135,9 @@ struct TForm : TControl {
   void SetAlphaBlend(BOOL value);
   int GetAlphaBlendValue() { return AlphaBlendValue; }
   void SetAlphaBlendValue(int value);
+  // WS_EX_ACCEPTFILES in ExStyle: the form takes dropped files.
+  BOOL GetAcceptFiles() { return (GetExStyle() & WS_EX_ACCEPTFILES) != 0; }
+  void SetAcceptFiles(BOOL value);
   int GetModalResult() { return ModalResult; }
   void SetModalResult(int value) { ModalResult = value; }
 

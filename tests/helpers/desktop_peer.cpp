@@ -2,47 +2,18 @@
 // process what any program could.
 //   desktop_peer post WINDOW MESSAGE WPARAM LPARAM   (hex) posts one message
 //   desktop_peer hold-clipboard MS                   keeps the clipboard open
-//   desktop_peer drop WINDOW X Y PATH...             drops files as the shell does
 //   desktop_peer queue-at-exit                       ends with calls still queued
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "app/application.h"
 
 namespace {
 
 UINT_PTR Hex(const char* text) { return static_cast<UINT_PTR>(strtoull(text, nullptr, 16)); }
-
-std::wstring Wide(const char* utf8) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], n);
-  return wide;
-}
-
-// The block the shell hands to a window that accepts files: a DROPFILES
-// header, then the wide paths, each NUL-terminated, then one more NUL.
-HGLOBAL DropBlock(POINT at, char** paths, int count) {
-  std::wstring list;
-  for (int i = 0; i < count; ++i) list += Wide(paths[i]) + L'\0';
-  list += L'\0';
-  size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-  auto* header = static_cast<DROPFILES*>(GlobalLock(block));
-  header->pFiles = sizeof(DROPFILES);
-  header->pt = at;
-  header->fNC = FALSE;
-  header->fWide = TRUE;
-  memcpy(header + 1, list.data(), list.size() * sizeof(wchar_t));
-  GlobalUnlock(block);
-  return block;
-}
 
 }  // namespace
 
@@ -61,12 +32,6 @@ int main(int argc, char** argv) {
     Sleep(static_cast<DWORD>(atoi(argv[2])));
     CloseClipboard();
     return 0;
-  }
-  if (!strcmp(mode, "drop") && argc >= 6) {
-    HWND window = reinterpret_cast<HWND>(Hex(argv[2]));
-    POINT at = {atoi(argv[3]), atoi(argv[4])};
-    HGLOBAL block = DropBlock(at, argv + 5, argc - 5);
-    return PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0) ? 0 : 1;
   }
   if (!strcmp(mode, "queue-at-exit")) {
     // Calls queued and one thread waiting in Synchronize when main returns:
