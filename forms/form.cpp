@@ -134,6 +134,12 @@ void TForm::SetVisible(BOOL value) {
     SetParent(Parent);
     if (!IsLivingForm(this)) return;
   }
+  // A form restored maximized while hidden shows maximized.
+  if (value && Handle && !IsWindowVisible(Handle) && WindowState == SW_SHOWMAXIMIZED) {
+    Visible = value;
+    ShowWindow(Handle, SW_SHOWMAXIMIZED);
+    return;
+  }
   TControl::SetVisible(value);
 }
 

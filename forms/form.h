@@ -46,6 +46,8 @@ struct MessageRecord {
 };
 
 struct TForm;
+struct TIniFile;
+struct TRegistryIniFile;
 using TFormEvent = void (*)(TForm* Sender);
 using TPaintEvent = void (*)(TForm* Sender, HDC DC);
 using TCloseEvent = void (*)(TForm* Sender, int& Action);
@@ -138,6 +140,16 @@ struct TForm : TControl {
   // WS_EX_ACCEPTFILES in ExStyle: the form takes dropped files.
   BOOL GetAcceptFiles() { return (GetExStyle() & WS_EX_ACCEPTFILES) != 0; }
   void SetAcceptFiles(BOOL value);
+  // The window's place under the section's keys Left, Top, Width, Height
+  // (the normal place, also while maximized or minimized, in screen pixels)
+  // and Maximized. Restore answers false, changing nothing, when the section
+  // holds no place; a place off every monitor goes to the middle of the
+  // primary one, and one that does not fit its monitor's work area is moved
+  // and shrunk into it. A hidden form restored maximized shows maximized.
+  bool SavePlacement(TIniFile& ini, const std::string& section);
+  bool SavePlacement(TRegistryIniFile& ini, const std::string& section);
+  bool RestorePlacement(const TIniFile& ini, const std::string& section);
+  bool RestorePlacement(const TRegistryIniFile& ini, const std::string& section);
   int GetModalResult() { return ModalResult; }
   void SetModalResult(int value) { ModalResult = value; }
 
