@@ -134,8 +134,9 @@ void TForm::SetVisible(BOOL value) {
     SetParent(Parent);
     if (!IsLivingForm(this)) return;
   }
-  // A form restored maximized while hidden shows maximized.
-  if (value && Handle && !IsWindowVisible(Handle) && WindowState == SW_SHOWMAXIMIZED) {
+  // A form restored maximized while hidden shows maximized, once.
+  if (value && Handle && PlacedMaximized && !IsWindowVisible(Handle)) {
+    PlacedMaximized = FALSE;
     Visible = value;
     ShowWindow(Handle, SW_SHOWMAXIMIZED);
     return;

@@ -103,6 +103,9 @@ struct TForm : TControl {
   // Files dropped on the form (by the shell, a drag from another program,
   // or on its button in the task bar where the system does that).
   TDropFilesEvent OnDropFiles = nullptr;
+  // RestorePlacement found the form maximized while it was hidden: the next
+  // SetVisible shows it maximized.
+  BOOL PlacedMaximized = FALSE;
 
   TForm();
   ~TForm();

@@ -43,7 +43,7 @@ RECT Fitted(RECT r) {
 template <typename Settings>
 bool Save(TForm* form, Settings& ini, const std::string& section) {
   RECT r = {form->Left, form->Top, form->Left + form->Width, form->Top + form->Height};
-  bool maximized = form->WindowState == SW_SHOWMAXIMIZED;
+  bool maximized = form->PlacedMaximized != FALSE;
   if (form->Handle) {
     WINDOWPLACEMENT wp = {};
     wp.length = sizeof wp;
@@ -54,7 +54,7 @@ bool Save(TForm* form, Settings& ini, const std::string& section) {
     // Restored maximized but not shown yet counts as maximized too.
     maximized = IsZoomed(form->Handle) ||
                 (IsIconic(form->Handle) && (wp.flags & WPF_RESTORETOMAXIMIZED)) ||
-                (!IsWindowVisible(form->Handle) && form->WindowState == SW_SHOWMAXIMIZED);
+                (!IsWindowVisible(form->Handle) && form->PlacedMaximized);
   }
   return ini.WriteInteger(section, "Left", r.left) && ini.WriteInteger(section, "Top", r.top) &&
          ini.WriteInteger(section, "Width", r.right - r.left) &&
@@ -77,7 +77,7 @@ bool Restore(TForm* form, const Settings& ini, const std::string& section) {
     form->Top = r.top;
     form->Width = r.right - r.left;
     form->Height = r.bottom - r.top;
-    form->WindowState = maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    form->PlacedMaximized = maximized;
     return true;
   }
   const bool visible = IsWindowVisible(form->Handle) != 0;
@@ -90,7 +90,7 @@ bool Restore(TForm* form, const Settings& ini, const std::string& section) {
   wp.flags = 0;
   wp.showCmd = !visible ? SW_HIDE : maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
   // Maximized while hidden: TForm::SetVisible shows it so.
-  form->WindowState = maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  form->PlacedMaximized = maximized && !visible;
   // The dispatcher brings the record's fields along.
   return SetWindowPlacement(form->Handle, &wp) != FALSE;
 }
