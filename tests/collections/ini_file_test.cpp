@@ -185,6 +185,7 @@ const std::vector<IniCase>& Cases() {
       {"text after the header", "[s] ; note\na=1\n"},
       {"empty file", ""},
       {"only blanks", "\r\n  \r\n\t\n"},
+      {"names outside ASCII", "[Größe]\nÄpfel=1\n[ΣΊΣΥΦΟΣ]\nǅ=2\n[ǅungla]\nk=3\n"},
       {"no-break spaces and ctrl-z", "[s]\na=\xC2\xA0v\xC2\xA0\nb=w\x1A\n\x1A"},
   };
   return cases;
@@ -213,8 +214,11 @@ std::vector<std::string> List(const wchar_t* p) {
 // Every case read both ways: the same value for every name asked, the same
 // sections and the same keys of each.
 TEST(IniFile, ReadsEveryFileAsTheSystemReadsIt) {
-  const char* sections[] = {"s", "S", " s ", "t", "dup", "x y", " x y ", "", "none", "t]"};
-  const char* keys[] = {"a", "A", " a ", "b", "c", "k", "x", "dup", ";c", "#b", "", "none", ";"};
+  const char* sections[] = {"s",      "S",       " s ",     "t",      "dup",    "x y",   " x y ",
+                            "",       "none",    "t]",      "größe",  "GRÖSSE", "GRÖßE", "Größe",
+                            "GRÖSSE", "σίσυφος", "ΣΊΣΥΦΟΣ", "ǅungla", "ǆungla", "ǄUNGLA"};
+  const char* keys[] = {"a", "A",    " a ", "b",     "c",     "k",     "x", "dup", ";c", "#b",
+                        "",  "none", ";",   "Äpfel", "äpfel", "ÄPFEL", "ǅ", "ǆ",   "Ǆ"};
   for (const IniCase& c : Cases()) {
     std::string path = TempName("system");
     WriteBytes(path, c.bytes);
