@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/timer.h"
@@ -108,6 +109,26 @@ TEST(Timer, AForgedTickNamingNoTimerDoesNothing) {
     PostMessageA(window, WM_TIMER, id, 0);
   fwtest::PumpMessages();
   EXPECT_EQ(ticks, 0);
+}
+
+// Another thread's loop (a modal one of its own window, say) does not run
+// this thread's timers.
+TEST(Timer, TicksOnlyInTheLoopsOfItsOwnThread) {
+  int ticks = 0;
+  TTimer timer(10, CountIn, &ticks);
+  std::thread other([] {
+    HWND box = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 150;) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      Sleep(5);
+    }
+    DestroyWindow(box);
+  });
+  other.join();
+  EXPECT_EQ(ticks, 0);
+  PumpFor(60);
+  EXPECT_GT(ticks, 0);
 }
 
 struct TimerLifetime : ::testing::TestWithParam<const char*> {};

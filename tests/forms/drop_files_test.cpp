@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,6 +77,33 @@ TEST_F(DropFiles, ADropArrivesThroughTheLoopAsUtf8Paths) {
   EXPECT_EQ(g_drops[0].files, std::vector<std::string>(paths, paths + 3));
   EXPECT_EQ(g_drops[0].point.x, 7);
   EXPECT_EQ(g_drops[0].point.y, 9);
+}
+
+// A drop as a file manager makes it, through the desktop's drag and drop:
+// tests/scripts/real_drop.sh runs a native X program that drops its files
+// on the window of this title. Each file holds its own name.
+TEST_F(DropFiles, ARealDropFromAnotherProgramOpensEachFile) {
+  const char* title = std::getenv("FORMWORK_REAL_DROP");
+  if (!title || !*title) GTEST_SKIP() << "no drop source running (tests/scripts/real_drop.sh)";
+  form.SetCaption(title);
+  form.SetLeft(100);
+  form.SetTop(100);
+  form.SetWidth(300);
+  form.SetHeight(200);
+  form.SetVisible(TRUE);
+  ASSERT_TRUE(PumpUntilDropped(20000));
+  ASSERT_EQ(g_drops.size(), 1u);
+  ASSERT_EQ(g_drops[0].files.size(), 2u);
+  for (const std::string& path : g_drops[0].files) {
+    HANDLE file = CreateFileW(fwtest::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    char text[256] = {};
+    DWORD read = 0;
+    ReadFile(file, text, sizeof text - 1, &read, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(path.substr(path.find_last_of('\\') + 1), std::string(text, read));
+  }
 }
 
 TEST_F(DropFiles, OnlyAFormThatAcceptsFilesGetsThem) {
