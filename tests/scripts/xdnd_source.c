@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) append_uri(uris, sizeof uris, argv[i]);
 
   Atom aware = XInternAtom(d, "XdndAware", False), enter = XInternAtom(d, "XdndEnter", False);
-  Atom position = XInternAtom(d, "XdndPosition", False), status = XInternAtom(d, "XdndStatus", False);
+  Atom position = XInternAtom(d, "XdndPosition", False),
+       status = XInternAtom(d, "XdndStatus", False);
   Atom drop = XInternAtom(d, "XdndDrop", False), finished = XInternAtom(d, "XdndFinished", False);
   Atom leave = XInternAtom(d, "XdndLeave", False);
   Atom selection = XInternAtom(d, "XdndSelection", False);
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     unsigned long items, after;
     unsigned char* data = NULL;
     if (XGetWindowProperty(d, dest, aware, 0, 1, False, AnyPropertyType, &type, &format, &items,
-                           &after, &data) == Success && data) {
+                           &after, &data) == Success &&
+        data) {
       XFree(data);
       if (items) break;
     }
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
   XGetWindowAttributes(d, target, &attributes);
   int x, y;
   Window child;
-  XTranslateCoordinates(d, target, root, attributes.width / 2, attributes.height / 2, &x, &y, &child);
+  XTranslateCoordinates(d, target, root, attributes.width / 2, attributes.height / 2, &x, &y,
+                        &child);
 
   send_message(d, dest, enter, (long)source, 5L << 24, (long)uri_list, 0, 0);
   send_message(d, dest, position, (long)source, 0, (long)x << 16 | y, CurrentTime, (long)copy);
