@@ -177,7 +177,7 @@ TEST(Queue, AWorkerReportsProgressWhileTheWindowKeepsAnswering) {
     fclose(f);
     Application.Queue([](void* p) { static_cast<Progress*>(p)->done = true; }, &progress);
   });
-  std::atomic<bool> asking{true};
+  std::atomic<bool> asking{true}, asked{false};
   std::atomic<DWORD> slowest{0};
   std::atomic<int> unanswered{0};
   HWND window = form.Handle;
@@ -190,9 +190,12 @@ TEST(Queue, AWorkerReportsProgressWhileTheWindowKeepsAnswering) {
       if (took > slowest) slowest = took;
       Sleep(5);
     }
+    asked = true;
   });
   bool finished = PumpUntil([&] { return progress.done.load(); }, 50000);
+  // The last question may be on its way: answered while the asker ends.
   asking = false;
+  PumpUntil([&] { return asked.load(); }, 5000);
   asker.join();
   worker.join();
   DeleteFileA(path.c_str());
