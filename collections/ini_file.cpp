@@ -5,6 +5,12 @@
 
 #include "collections/file.h"
 
+#ifdef _WIN32
+#include "app/platform.h"
+#else
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // The system's blanks: ASCII white space and Ctrl-Z, which old editors left
@@ -83,6 +89,15 @@ std::string FromUtf16(const unsigned char* p, size_t size, bool bigEndian) {
   return out;
 }
 
+bool Exists(const std::string& name) {
+#ifdef _WIN32
+  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+  struct stat info;
+  return stat(name.c_str(), &info) == 0;
+#endif
+}
+
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 }  // namespace
@@ -119,19 +134,20 @@ bool TIniFile::Reload() {
   char* bytes = nullptr;
   size_t size = 0;
   if (!fwfile::ReadAll(FileName, &bytes, &size)) {
-    // A missing file is empty settings; one that is there but unreadable
-    // keeps what was read before.
-    if (FILE* f = fopen(FileName.c_str(), "rb")) {
-      fclose(f);
+    // A missing file is empty settings. One that is there but cannot be read
+    // (held by another program, no access) keeps what was read before, and
+    // refuses writes until it reads: a save would replace what it holds.
+    if (Exists(FileName)) {
+      ReadFailed = true;
       return false;
     }
     Lines.clear();
     ByteOrderMark = false;
-    Parse();
-    return true;
+  } else {
+    Lines = IniLines(bytes, size, &ByteOrderMark);
+    free(bytes);
   }
-  Lines = IniLines(bytes, size, &ByteOrderMark);
-  free(bytes);
+  ReadFailed = false;
   Parse();
   return true;
 }
@@ -327,6 +343,7 @@ bool TIniFile::EraseSection(const std::string& section) {
 }
 
 bool TIniFile::Save() {
+  if (ReadFailed) return false;
   TStringList list;
   for (const std::string& line : Lines) list.Add(line);
   if (ByteOrderMark) {

@@ -56,7 +56,8 @@ struct TIniFile {
   bool EraseSection(const std::string& section);
 
   // Reads the file again (a missing file is an empty one): false when it
-  // exists but cannot be read, with the settings as they were.
+  // exists but cannot be read, with the settings as they were and writes
+  // refused until a read succeeds.
   bool Reload();
   // The file as it would be saved: its lines, each followed by CR LF.
   std::string GetText() const;
@@ -82,6 +83,8 @@ struct TIniFile {
   std::vector<std::string> Lines;
   std::vector<Section> Sections;
   bool ByteOrderMark = false;  // written back when the file had one
+  // The file is there but could not be read: writes answer false.
+  bool ReadFailed = false;
 
  private:
   void Parse();

@@ -145,6 +145,26 @@ TEST(IniFile, AFileThatCannotBeWrittenKeepsTheSettingsAndSaysSo) {
   EXPECT_FALSE(ini.ValueExists("s", "k"));
 }
 
+#ifdef _WIN32
+// Held open by another program without sharing: nothing can be read, and a
+// write must not replace what the file holds with only the new key.
+TEST(IniFile, AFileThatCannotBeReadRefusesWrites) {
+  std::string path = TempName("held");
+  WriteBytes(path, "[s]\r\nk=kept\r\n");
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  TIniFile ini(path);
+  EXPECT_TRUE(ini.ReadFailed);
+  EXPECT_FALSE(ini.Reload());
+  CloseHandle(held);
+  EXPECT_FALSE(ini.WriteString("s", "new", "v"));
+  EXPECT_EQ(ReadBytes(path), "[s]\r\nk=kept\r\n");
+  EXPECT_TRUE(ini.Reload());
+  EXPECT_TRUE(ini.WriteString("s", "new", "v"));
+  EXPECT_EQ(ReadBytes(path), "[s]\r\nk=kept\r\nnew=v\r\n");
+}
+#endif
+
 // Saving onto a full disk: tests/scripts/full_disk.sh mounts a small file
 // system and names it in FORMWORK_FULL_DISK; elsewhere there is none to fill.
 TEST(IniFile, AFullDiskFailsTheWriteAndKeepsTheOldFile) {
