@@ -18,6 +18,8 @@ namespace {
 // clock would keep the queue busy for ever.
 constexpr UINT kWork = QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT | QS_HOTKEY;
 constexpr UINT kSysTimer = 0x0118;
+// How long a look at an empty queue waits for more before it counts as quiet.
+constexpr DWORD kQuietMs = 4;
 
 UINT g_last_message = 0;
 HWND g_last_window = nullptr;
@@ -285,7 +287,7 @@ TCheck WaitForIdle(DWORD timeoutMs) {
       quiet = 0;
       continue;
     }
-    MsgWaitForMultipleObjectsEx(0, nullptr, 10, kWork, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, kQuietMs, kWork, MWMO_INPUTAVAILABLE);
     ++quiet;
   }
   return Pass();
@@ -294,10 +296,9 @@ TCheck WaitForIdle(DWORD timeoutMs) {
 TCheck BringToFront(HWND window) {
   HWND root = GetAncestor(window, GA_ROOT);
   if (!root || !IsWindowVisible(root)) return Failf("the window to bring forward is not shown");
-  if (GetForegroundWindow() != root) {
-    SetForegroundWindow(root);
-    SetActiveWindow(root);
-  }
+  if (GetForegroundWindow() == root) return Pass();
+  SetForegroundWindow(root);
+  SetActiveWindow(root);
   if (TCheck c = WaitForIdle(); !c) return c;
   if (GetForegroundWindow() != root) {
     std::string what = Describe(root);
