@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "app/clipboard.h"
+#include "app/text.h"
 #include "graphics/bitmap.h"
 
 #include <cstring>
@@ -121,12 +122,7 @@ bool TClipboard::ReadText(std::string& text) {
   const auto* wide = reinterpret_cast<const wchar_t*>(held.bytes);
   size_t n = 0, most = held.size / sizeof(wchar_t);
   while (n < most && wide[n]) ++n;
-  text.clear();
-  if (!n) return true;
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, int(n), nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return false;
-  text.resize(bytes);
-  WideCharToMultiByte(CP_UTF8, 0, wide, int(n), &text[0], bytes, nullptr, nullptr);
+  text = Utf8FromWide(wide, n);
   return true;
 }
 
@@ -136,13 +132,7 @@ std::string TClipboard::GetAsText() {
 }
 
 bool TClipboard::SetAsText(const std::string& text) {
-  std::wstring wide;
-  if (!text.empty()) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    if (n <= 0) return false;
-    wide.resize(n);
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), &wide[0], n);
-  }
+  std::wstring wide = WideFromUtf8(text);
   Opened open(*this);
   if (!open.ok || !EmptyClipboard()) return false;
   return Put(CF_UNICODETEXT, GlobalCopy(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)));

@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "app/registry_ini_file.h"
+#include "app/text.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -8,24 +9,6 @@
 
 namespace {
 
-std::wstring Wide(const std::string& s) {
-  std::wstring w;
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-  if (n <= 0) return w;
-  w.resize(n);
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), &w[0], n);
-  return w;
-}
-
-std::string Utf8(const wchar_t* w, size_t n) {
-  std::string s;
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, w, int(n), nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return s;
-  s.resize(bytes);
-  WideCharToMultiByte(CP_UTF8, 0, w, int(n), &s[0], bytes, nullptr, nullptr);
-  return s;
-}
-
 // A section is one key below the tool's: a backslash would name another.
 bool PlainName(const std::string& name) {
   return !name.empty() && name.find('\\') == std::string::npos &&
@@ -33,8 +16,8 @@ bool PlainName(const std::string& name) {
 }
 
 std::wstring KeyPath(const std::string& tool, const std::string& section) {
-  std::wstring path = L"Software\\" + Wide(tool);
-  if (!section.empty()) path += L"\\" + Wide(section);
+  std::wstring path = L"Software\\" + WideFromUtf8(tool);
+  if (!section.empty()) path += L"\\" + WideFromUtf8(section);
   return path;
 }
 
@@ -69,7 +52,7 @@ bool Query(const std::string& tool, const std::string& section, const std::strin
            DWORD* type, std::vector<BYTE>* bytes) {
   Key key(tool, section, false);
   if (!key.handle || !PlainName(section)) return false;
-  std::wstring value = Wide(name);
+  std::wstring value = WideFromUtf8(name);
   DWORD size = 0;
   if (RegQueryValueExW(key.handle, value.c_str(), nullptr, type, nullptr, &size) != ERROR_SUCCESS)
     return false;
@@ -92,7 +75,7 @@ bool Set(const std::string& tool, const std::string& section, const std::string&
          const void* bytes, DWORD size) {
   if (!PlainName(section) || name.empty() || name.find('\0') != std::string::npos) return false;
   Key key(tool, section, true);
-  return key.handle && RegSetValueExW(key.handle, Wide(name).c_str(), 0, type,
+  return key.handle && RegSetValueExW(key.handle, WideFromUtf8(name).c_str(), 0, type,
                                       static_cast<const BYTE*>(bytes), size) == ERROR_SUCCESS;
 }
 
@@ -113,7 +96,7 @@ std::string TRegistryIniFile::ReadString(const std::string& section, const std::
   const auto* w = reinterpret_cast<const wchar_t*>(bytes.data());
   size_t n = 0, most = bytes.size() / sizeof(wchar_t);
   while (n < most && w[n]) ++n;
-  return Utf8(w, n);
+  return Utf8FromWide(w, n);
 }
 
 int32_t TRegistryIniFile::ReadInteger(const std::string& section, const std::string& key,
@@ -149,7 +132,7 @@ bool TRegistryIniFile::ReadBool(const std::string& section, const std::string& k
 
 bool TRegistryIniFile::WriteString(const std::string& section, const std::string& key,
                                    const std::string& value) {
-  std::wstring wide = Wide(value);
+  std::wstring wide = WideFromUtf8(value);
   return Set(FileName, section, key, REG_SZ, wide.c_str(),
              DWORD((wide.size() + 1) * sizeof(wchar_t)));
 }
@@ -184,7 +167,7 @@ void TRegistryIniFile::ReadSections(TStringList& sections) const {
     DWORD n = 256;
     if (RegEnumKeyExW(key.handle, i, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;
-    sections.Add(Utf8(name, n));
+    sections.Add(Utf8FromWide(name, n));
   }
 }
 
@@ -198,7 +181,7 @@ void TRegistryIniFile::ReadSection(const std::string& section, TStringList& keys
     if (RegEnumValueW(key.handle, i, name.data(), &n, nullptr, nullptr, nullptr, nullptr) !=
         ERROR_SUCCESS)
       break;
-    if (n) keys.Add(Utf8(name.data(), n));  // the unnamed default value is no key
+    if (n) keys.Add(Utf8FromWide(name.data(), n));  // the unnamed default value is no key
   }
 }
 
@@ -206,7 +189,7 @@ bool TRegistryIniFile::DeleteKey(const std::string& section, const std::string& 
   if (!PlainName(section)) return false;
   Key k(FileName, section, false);
   if (!k.handle) return true;
-  LONG r = RegDeleteValueW(k.handle, Wide(key).c_str());
+  LONG r = RegDeleteValueW(k.handle, WideFromUtf8(key).c_str());
   return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
 }
 
@@ -214,6 +197,6 @@ bool TRegistryIniFile::EraseSection(const std::string& section) {
   if (!PlainName(section)) return false;
   Key parent(FileName, std::string(), false);
   if (!parent.handle) return true;
-  LONG r = RegDeleteTreeW(parent.handle, Wide(section).c_str());
+  LONG r = RegDeleteTreeW(parent.handle, WideFromUtf8(section).c_str());
   return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
 }

@@ -2,6 +2,7 @@
 #include "app/platform.h"
 #include "forms/form.h"
 #include "forms/form_registry.h"
+#include "app/text.h"
 
 #include <cstring>
 
@@ -14,15 +15,6 @@ struct DropHeader {
   BOOL fNC;
   BOOL fWide;
 };
-
-std::string Utf8(const wchar_t* wide, size_t n) {
-  std::string text;
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, int(n), nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return text;
-  text.resize(bytes);
-  WideCharToMultiByte(CP_UTF8, 0, wide, int(n), &text[0], bytes, nullptr, nullptr);
-  return text;
-}
 
 // The paths of a shell drop block: a DROPFILES header, then the paths, each
 // NUL-terminated, up to an empty one. The block's own size bounds every
@@ -49,7 +41,7 @@ bool ReadDrop(HGLOBAL block, TStringList& files, POINT& point) {
         break;
       }
       if (end == i) break;  // the empty path that ends the list
-      files.Add(Utf8(wide + i, end - i));
+      files.Add(Utf8FromWide(wide + i, end - i));
       i = end + 1;
     }
   } else if (ok) {
@@ -65,10 +57,8 @@ bool ReadDrop(HGLOBAL block, TStringList& files, POINT& point) {
         break;
       }
       if (end == i) break;
-      std::wstring wide(MultiByteToWideChar(CP_ACP, 0, text + i, int(end - i), nullptr, 0), L'\0');
-      if (!wide.empty())
-        MultiByteToWideChar(CP_ACP, 0, text + i, int(end - i), &wide[0], int(wide.size()));
-      files.Add(Utf8(wide.data(), wide.size()));
+      std::wstring wide = WideText(std::string(text + i, end - i));
+      files.Add(Utf8FromWide(wide.data(), wide.size()));
       i = end + 1;
     }
   }

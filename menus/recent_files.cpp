@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "menus/recent_files.h"
 #include "app/registry_ini_file.h"
+#include "app/text.h"
 #include "collections/ini_file.h"
 #include "collections/text_utf8.h"
 
@@ -28,9 +29,7 @@ std::string Head(const std::string& s, size_t n) {
 }
 
 bool Exists(const std::string& path) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0);
-  std::wstring wide(n > 0 ? n : 0, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), &wide[0], n);
+  std::wstring wide = WideFromUtf8(path);
   return !wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
