@@ -65,6 +65,7 @@ TEST(Clipboard, TextRoundTripsInUtf8ThroughTheWideFormat) {
 TEST(Clipboard, FormatsAndClearing) {
   ASSERT_TRUE(Clipboard.SetAsText("x"));
   EXPECT_TRUE(Clipboard.HasFormat(CF_UNICODETEXT));
+  EXPECT_TRUE(Clipboard.HasFormat(CF_TEXT));  // the system converts for older readers
   EXPECT_FALSE(Clipboard.HasFormat(CF_DIB));
   ASSERT_TRUE(Clipboard.Clear());
   EXPECT_FALSE(Clipboard.HasFormat(CF_UNICODETEXT));
@@ -105,6 +106,15 @@ TEST(Clipboard, ABitmapRoundTripsPixelForPixel) {
   ASSERT_EQ(copy.GetWidth(), w);
   ASSERT_EQ(copy.GetHeight(), h);
   EXPECT_TRUE(Pixels(copy.GetHandle(), w, h) == Pixels(source.GetHandle(), w, h));
+
+  // A program that puts a device-dependent bitmap: the system offers it as a DIB.
+  ASSERT_TRUE(OpenClipboard(fwtest::MakeWindow()));
+  EmptyClipboard();
+  SetClipboardData(CF_BITMAP, CopyImage(source.GetHandle(), IMAGE_BITMAP, 0, 0, 0));
+  CloseClipboard();
+  TBitmap fromOther;
+  ASSERT_TRUE(Clipboard.GetBitmap(fromOther));
+  EXPECT_TRUE(Pixels(fromOther.GetHandle(), w, h) == Pixels(source.GetHandle(), w, h));
 }
 
 TEST(Clipboard, AMalformedBitmapFromAnotherProgramIsRefused) {
