@@ -1,6 +1,8 @@
 // A timer that needs no form: OnTimer fires every Interval milliseconds on
 // the thread that enabled it, through whichever message loop runs there (the
-// framework's, a modal one, a menu's or a message box's).
+// framework's, a modal one, a menu's or a message box's). Make, change and
+// free a timer on that one thread; another thread hands the work over with
+// Application.Queue.
 #pragma once
 
 #include <windows.h>
