@@ -191,7 +191,7 @@ TEST(Clipboard, EditsCopyCutAndPasteTheirSelection) {
   edit.CopyToClipboard();
   EXPECT_EQ(Clipboard.GetAsText(), "Grüße 世界 😀");
   edit.SetSelStart(0);
-  edit.SetSelLength(5);  // "Grüße" is five characters
+  edit.SetSelLength(static_cast<int>(std::string("Grüße").size()));
   edit.CutToClipboard();
   EXPECT_EQ(Clipboard.GetAsText(), "Grüße");
   EXPECT_EQ(edit.GetText(), " 世界 😀");
