@@ -60,6 +60,7 @@ using TKeyPressEvent = void (*)(TForm* Sender, char Key);
 using TKeyEvent = void (*)(TForm* Sender, WORD Key, DWORD KeyCode);
 // Files is the dropped paths in UTF-8, Point where they fell in client pixels.
 using TDropFilesEvent = void (*)(TForm* Sender, const TStringList& Files, POINT Point);
+using TDpiChangedEvent = void (*)(TForm* Sender, int OldDpi, int NewDpi);
 
 struct TForm : TControl {
   int WindowState = SW_HIDE;
@@ -106,6 +107,10 @@ struct TForm : TControl {
   // RestorePlacement found the form maximized while it was hidden: the next
   // SetVisible shows it maximized.
   BOOL PlacedMaximized = FALSE;
+  // The window was moved to a display of another DPI and has been laid out
+  // there (its fonts rebuilt, its children placed at their units): for what
+  // the program keeps in pixels of its own, such as image lists.
+  TDpiChangedEvent OnDpiChanged = nullptr;
 
   TForm();
   ~TForm();

@@ -1,5 +1,6 @@
 // Saving and restoring where a form was, through either kind of settings.
 #include "app/platform.h"
+#include "app/dpi.h"
 #include "app/registry_ini_file.h"
 #include "collections/ini_file.h"
 #include "forms/form.h"
@@ -42,7 +43,11 @@ RECT Fitted(RECT r) {
 
 template <typename Settings>
 bool Save(TForm* form, Settings& ini, const std::string& section) {
-  RECT r = {form->Left, form->Top, form->Left + form->Width, form->Top + form->Height};
+  // The fields are units; a window not made yet will take the system's DPI.
+  const int dpi = SystemDpi();
+  RECT r = {UnitsToPixels(form->Left, dpi), UnitsToPixels(form->Top, dpi),
+            UnitsToPixels(form->Left + form->Width, dpi),
+            UnitsToPixels(form->Top + form->Height, dpi)};
   bool maximized = form->PlacedMaximized != FALSE;
   if (form->Handle) {
     WINDOWPLACEMENT wp = {};
@@ -73,10 +78,11 @@ bool Restore(TForm* form, const Settings& ini, const std::string& section) {
   const bool maximized = ini.ReadBool(section, "Maximized", false);
   RECT r = Fitted(RECT{left, top, left + width, top + height});
   if (!form->Handle) {
-    form->Left = r.left;
-    form->Top = r.top;
-    form->Width = r.right - r.left;
-    form->Height = r.bottom - r.top;
+    const int dpi = SystemDpi();
+    form->Left = PixelsToUnits(r.left, dpi);
+    form->Top = PixelsToUnits(r.top, dpi);
+    form->Width = PixelsToUnits(r.right - r.left, dpi);
+    form->Height = PixelsToUnits(r.bottom - r.top, dpi);
     form->PlacedMaximized = maximized;
     return true;
   }
