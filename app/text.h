@@ -27,6 +27,18 @@ inline std::wstring WideText(const std::string& text) {
   return wide;
 }
 
+// The other way: UTF-16 into the process code page.
+inline std::string NarrowText(const std::wstring& wide) {
+  std::string text;
+  int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                              nullptr, nullptr);
+  if (n <= 0) return text;
+  text.resize(n);
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &text[0], n, nullptr,
+                      nullptr);
+  return text;
+}
+
 // Byte-wise comparison with both sides in upper case.
 inline bool EqualsIgnoringCase(const std::string& a, const char* b) {
   size_t i = 0;

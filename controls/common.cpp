@@ -7,13 +7,34 @@ LRESULT CALLBACK ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK TrackBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK StatusBarProc(HWND, UINT, WPARAM, LPARAM);
 
-TControlClass ProgressBarClass("TProgressBar", PROGRESS_CLASSA, ProgressBarProc);
-TControlClass TrackBarClass("TTrackBar", TRACKBAR_CLASSA, TrackBarProc);
-TControlClass StatusBarClass("TStatusBar", STATUSCLASSNAMEA, StatusBarProc);
-
 LRESULT Send(HWND h, UINT m, WPARAM w = 0, LPARAM l = 0) {
   return h ? SendMessageA(h, m, w, l) : 0;
 }
+
+// What the user or the control itself changed goes into the fields, which
+// the next window gets at FM_CREATED.
+void KeepProgress(TControl* c, HWND h) {
+  auto* p = static_cast<TProgressBar*>(c);
+  p->Min = static_cast<int>(Send(h, PBM_GETRANGE, TRUE));
+  p->Max = static_cast<int>(Send(h, PBM_GETRANGE, FALSE));
+  p->Position = static_cast<int>(Send(h, PBM_GETPOS));
+}
+
+void KeepTrack(TControl* c, HWND h) {
+  auto* t = static_cast<TTrackBar*>(c);
+  t->Min = static_cast<int>(Send(h, TBM_GETRANGEMIN));
+  t->Max = static_cast<int>(Send(h, TBM_GETRANGEMAX));
+  t->Position = static_cast<int>(Send(h, TBM_GETPOS));
+}
+
+void KeepStatus(TControl* c, HWND) {
+  auto* s = static_cast<TStatusBar*>(c);
+  for (int i = 0; i < s->GetPanelCount(); ++i) s->PanelTexts[i] = s->GetPanelText(i);
+}
+
+TControlClass ProgressBarClass("TProgressBar", PROGRESS_CLASSA, ProgressBarProc, KeepProgress);
+TControlClass TrackBarClass("TTrackBar", TRACKBAR_CLASSA, TrackBarProc, KeepTrack);
+TControlClass StatusBarClass("TStatusBar", STATUSCLASSNAMEA, StatusBarProc, KeepStatus);
 
 void ApplyProgress(TProgressBar* p) {
   Send(p->Handle, PBM_SETRANGE32, p->Min, p->Max);

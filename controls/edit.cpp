@@ -1,14 +1,40 @@
 #include "app/platform.h"
 #include "controls/edit.h"
 #include "app/messages.h"
+#include "app/text.h"
+
+#include <algorithm>
 
 namespace {
 
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MemoProc(HWND, UINT, WPARAM, LPARAM);
 
-TControlClass EditClass("TEdit", "EDIT", EditProc);
-TControlClass MemoClass("TMemo", "EDIT", MemoProc);
+void KeepEdit(TControl* c, HWND h) {
+  auto* e = static_cast<TEdit*>(c);
+  DWORD start = 0, end = 0;
+  SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  e->SelStart = static_cast<int>(start);
+  e->SelLength = static_cast<int>(end - start);
+  e->Modified = SendMessageA(h, EM_GETMODIFY, 0, 0) != 0;
+  e->TopLine = static_cast<int>(SendMessageA(h, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+// The kept state into the new window, which was made with the kept text.
+void RestoreEdit(TEdit* e, HWND h) {
+  if (e->SelStart || e->SelLength)
+    SendMessageA(h, EM_SETSEL, e->SelStart, e->SelStart + e->SelLength);
+  if (e->Modified) SendMessageA(h, EM_SETMODIFY, TRUE, 0);
+  if (e->TopLine > 0) {
+    int now = static_cast<int>(SendMessageA(h, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageA(h, EM_LINESCROLL, 0, e->TopLine - now);
+  }
+  e->SelStart = e->SelLength = e->TopLine = 0;
+  e->Modified = FALSE;
+}
+
+TControlClass EditClass("TEdit", "EDIT", EditProc, KeepEdit);
+TControlClass MemoClass("TMemo", "EDIT", MemoProc, KeepEdit);
 
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kMemoStyle =
@@ -33,6 +59,7 @@ LRESULT EditMessage(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
         if (e->MaxLength) SendMessageA(h, EM_SETLIMITTEXT, e->MaxLength, 0);
         if (e->ReadOnly) SendMessageA(h, EM_SETREADONLY, TRUE, 0);
         if (e->PasswordChar) SendMessageA(h, EM_SETPASSWORDCHAR, (BYTE)e->PasswordChar, 0);
+        RestoreEdit(e, h);
         break;
       case FM_COMMAND:
         if (w == EN_CHANGE) FireSlot(e->OnChange, e);
@@ -98,17 +125,30 @@ void TEdit::SetPasswordChar(char value) {
   InvalidateRect(Handle, nullptr, TRUE);
 }
 
+void TEdit::SetText(const std::string& value) {
+  TControl::SetText(value);
+  if (!Handle) SelStart = SelLength = TopLine = Modified = 0;
+}
+
 int TEdit::GetSelStart() {
+  if (!Handle) return SelStart;
   DWORD start, end;
   Selection(Handle, &start, &end);
   return static_cast<int>(start);
 }
 
 void TEdit::SetSelStart(int value) {
-  if (Handle) SendMessageA(Handle, EM_SETSEL, value, value);
+  if (Handle) {
+    SendMessageA(Handle, EM_SETSEL, value, value);
+    return;
+  }
+  int length = static_cast<int>(WideText(Text).size());
+  SelStart = value < 0 ? 0 : value > length ? length : value;
+  SelLength = 0;
 }
 
 int TEdit::GetSelLength() {
+  if (!Handle) return SelLength;
   DWORD start, end;
   Selection(Handle, &start, &end);
   return static_cast<int>(end - start);
@@ -116,10 +156,20 @@ int TEdit::GetSelLength() {
 
 void TEdit::SetSelLength(int value) {
   int start = GetSelStart();
-  if (Handle) SendMessageA(Handle, EM_SETSEL, start, start + value);
+  if (Handle) {
+    SendMessageA(Handle, EM_SETSEL, start, start + value);
+    return;
+  }
+  int rest = static_cast<int>(WideText(Text).size()) - start;
+  SelLength = value < 0 ? 0 : value > rest ? rest : value;
 }
 
 std::string TEdit::GetSelText() {
+  if (!Handle) {
+    std::wstring text = WideText(Text);
+    size_t start = std::min(static_cast<size_t>(SelStart), text.size());
+    return NarrowText(text.substr(start, static_cast<size_t>(SelLength)));
+  }
   DWORD start, end;
   Selection(Handle, &start, &end);
   std::string text = GetText();
@@ -128,17 +178,38 @@ std::string TEdit::GetSelText() {
 }
 
 void TEdit::SetSelText(const std::string& value) {
-  if (Handle) SendMessageA(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(value.c_str()));
+  if (Handle) {
+    SendMessageA(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(value.c_str()));
+    return;
+  }
+  std::wstring text = WideText(Text), inserted = WideText(value);
+  size_t start = std::min(static_cast<size_t>(SelStart), text.size());
+  text.replace(start, static_cast<size_t>(SelLength), inserted);
+  SelStart = static_cast<int>(start);
+  Text = NarrowText(text);
+  SelStart += static_cast<int>(inserted.size());
+  SelLength = 0;
+  Modified = TRUE;
 }
 
 void TEdit::SelectAll() {
-  if (Handle) SendMessageA(Handle, EM_SETSEL, 0, -1);
+  if (Handle) {
+    SendMessageA(Handle, EM_SETSEL, 0, -1);
+    return;
+  }
+  SelStart = 0;
+  SelLength = static_cast<int>(WideText(Text).size());
 }
 
-BOOL TEdit::GetModified() { return Handle && SendMessageA(Handle, EM_GETMODIFY, 0, 0) != 0; }
+BOOL TEdit::GetModified() {
+  return Handle ? SendMessageA(Handle, EM_GETMODIFY, 0, 0) != 0 : Modified;
+}
 
 void TEdit::SetModified(BOOL value) {
-  if (Handle) SendMessageA(Handle, EM_SETMODIFY, value, 0);
+  if (Handle)
+    SendMessageA(Handle, EM_SETMODIFY, value, 0);
+  else
+    Modified = value != FALSE;
 }
 
 TMemo::TMemo(TControl* parent, const std::string& text, int left, int top, int width, int height)
@@ -172,5 +243,9 @@ void TMemo::SetScrollBars(int value) {
 }
 
 int TMemo::GetLineCount() {
-  return Handle ? static_cast<int>(SendMessageA(Handle, EM_GETLINECOUNT, 0, 0)) : 0;
+  if (Handle) return static_cast<int>(SendMessageA(Handle, EM_GETLINECOUNT, 0, 0));
+  int lines = 1;  // as the control counts: an empty memo has one line
+  for (size_t at = Text.find("\r\n"); at != std::string::npos; at = Text.find("\r\n", at + 2))
+    ++lines;
+  return lines;
 }

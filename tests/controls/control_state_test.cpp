@@ -1,0 +1,34 @@
+// Every control record keeps its state when its window goes, by each way a
+// window can go, and its next window gets it back: each kind runs in a
+// process of its own under the guarded heap (tests/helpers/control_state.cpp).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/win32_test.h"
+
+namespace {
+
+struct ControlState : ::testing::TestWithParam<const char*> {};
+
+TEST_P(ControlState, OutlivesEveryWayItsWindowGoes) {
+  std::string line = "\"" + fwtest::HelperPath("control_state") + "\" " + GetParam();
+  EXPECT_EQ(fwtest::RunProcess(line), 0u) << GetParam();
+}
+
+const char* const kKinds[] = {
+    "edit",      "memo",         "combo",     "list",         "multi-sorted-list",
+    "check-box", "radio-button", "track-bar", "progress-bar", "status-bar",
+    "label",
+};
+
+std::string KindName(const ::testing::TestParamInfo<const char*>& info) {
+  std::string name;
+  for (const char* p = info.param; *p; ++p)
+    if (*p != '-') name += *p;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ControlState, ::testing::ValuesIn(kKinds), KindName);
+
+}  // namespace
