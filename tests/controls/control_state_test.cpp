@@ -31,4 +31,11 @@ std::string KindName(const ::testing::TestParamInfo<const char*>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ControlState, ::testing::ValuesIn(kKinds), KindName);
 
+// With a window a list box holds no second copy of its items: 100,000 of them
+// are held once after the window went and not at all once the next window
+// has them (tests/helpers/list_memory.cpp counts operator new).
+TEST(ControlStateMemory, AListHoldsItsItemsOnceAndNoCopyWhileItHasAWindow) {
+  EXPECT_EQ(fwtest::RunProcess("\"" + fwtest::HelperPath("list_memory") + "\"", 120000), 0u);
+}
+
 }  // namespace
