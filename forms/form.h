@@ -48,6 +48,7 @@ struct TForm;
 using TFormEvent = void (*)(TForm* Sender);
 using TPaintEvent = void (*)(TForm* Sender, HDC DC);
 using TCloseEvent = void (*)(TForm* Sender, int& Action);
+using TCloseQueryEvent = void (*)(TForm* Sender, BOOL& CanClose);
 using TTimerEvent = void (*)(TForm* Sender, WPARAM TimerId, LPARAM TimerProc);
 using TScrollEvent = void (*)(TForm* Sender, int Request, int& Position);
 using TMouseButtonEvent = void (*)(TForm* Sender, int Button, int X, int Y, int Keys);
@@ -95,6 +96,10 @@ struct TForm : TControl {
   // The child that had the focus when the form was last deactivated; it gets
   // the focus back when the form is activated again.
   HWND LastFocus = nullptr;
+  // Asked before OnClose by every way of closing (the close box and the
+  // system menu, Alt+F4, Close, a modal result, the end of the session):
+  // CanClose = FALSE keeps the form open ("save the changes?" lives here).
+  TCloseQueryEvent OnCloseQuery = nullptr;
 
   TForm();
   ~TForm();
@@ -130,10 +135,16 @@ struct TForm : TControl {
   int GetAlphaBlendValue() { return AlphaBlendValue; }
   void SetAlphaBlendValue(int value);
   int GetModalResult() { return ModalResult; }
-  void SetModalResult(int value) { ModalResult = value; }
+  // A result other than mrNone ends a modal form, as EndModal does; outside
+  // ShowModal it only stores the result. (Writing the field ends nothing.)
+  void SetModalResult(int value);
 
   TForm* Self() { return this; }
   TControl* AsControl() { return TControl::Self(); }
+  // What the close box does: OnCloseQuery, then OnClose with the close
+  // action; callable from any slot (nothing happens while the form is
+  // already closing, or without a window).
+  void Close();
   int ShowModal();
   // Ends modal showing with this result, as a button with it would: the form
   // closes once the calling slot has returned. Outside ShowModal it only
