@@ -32,7 +32,7 @@ void DoNew(Notes* n) { n->New(); }
 void DoOpen(Notes* n) { n->Open(); }
 void DoSave(Notes* n) { n->Save(); }
 void DoSaveAs(Notes* n) { n->SaveAsDialog(); }
-void DoExit(Notes* n) { SendMessageA(n->Form.Handle, WM_CLOSE, 0, 0); }
+void DoExit(Notes* n) { n->Form.Close(); }
 void DoSelectAll(Notes* n) {
   n->Memo.SetFocus();
   n->Memo.SelectAll();
@@ -48,13 +48,8 @@ void OnClock(TForm* form, WPARAM id, LPARAM) {
   n->Status.SetPanelText(PanelClock, n->ClockText());
 }
 
-void OnClose(TForm* form, int& action) {
-  if (!Of(form)->ConfirmDiscard()) {
-    action = CloseNone;
-    return;
-  }
-  PostQuitMessage(0);
-}
+// Every way of closing asks here first: the close box, Alt+F4, File > Exit.
+void OnCloseQuery(TForm* form, BOOL& canClose) { canClose = Of(form)->ConfirmDiscard(); }
 
 void Item(Notes* n, TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*),
           const char* shortCut = nullptr) {
@@ -107,9 +102,11 @@ void Notes::Create() {
   Form.SetWidth(560);
   Form.SetHeight(400);
   Form.OnTimer = OnClock;
-  Form.OnClose = OnClose;
+  Form.OnCloseQuery = OnCloseQuery;
   Form.SetParent(nullptr);
   Form.SetCenter(TRUE);
+  // Closing the note's window ends the program's Run.
+  Application.SetMainForm(&Form);
 
   Buttons.Data = this;
   Buttons.SetBevelOuter(BevelNone);
@@ -249,15 +246,8 @@ void Notes::ShowAbout() {
   about.SetCaption("About Notes");
   about.SetCenter(TRUE);
   TLabel text(&about, "Notes, a Formwork example.", 20, 16, 250, 20);
-  // The box's window is gone when ShowModal returns: the choice is kept as
-  // it is made.
-  bool showSeconds = ShowSeconds;
   TCheckBox seconds(&about, "Show &seconds in the clock", 20, 44, 250, 20);
-  seconds.SetChecked(showSeconds);
-  seconds.Data = &showSeconds;
-  seconds.OnClick = [](TCheckBox* box) {
-    *static_cast<bool*>(box->Data) = box->GetChecked() != FALSE;
-  };
+  seconds.SetChecked(ShowSeconds);
   TButton ok(&about, "OK", 60, 80);
   ok.SetModalResult(mrOk);
   ok.SetDefault(TRUE);
@@ -266,7 +256,8 @@ void Notes::ShowAbout() {
   cancel.SetCancel(TRUE);
   AboutResult = about.ShowModal();
   if (AboutResult != mrOk) return;
-  ShowSeconds = showSeconds;
+  // The box's window is gone; its check box kept what the user chose.
+  ShowSeconds = seconds.GetChecked() != FALSE;
   Status.SetPanelText(PanelClock, ClockText());
 }
 
@@ -280,7 +271,6 @@ int RunNotes(const std::string& fileName) {
     notes.Message.clear();
     notes.Changed();
   }
-  Application.SetMainWindow(notes.Form.Handle);
   notes.Form.SetVisible(TRUE);
   Application.Run();
   return 0;
