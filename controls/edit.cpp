@@ -31,6 +31,7 @@ void RestoreEdit(TEdit* e, HWND h) {
   }
   e->SelStart = e->SelLength = e->TopLine = 0;
   e->Modified = FALSE;
+  std::string().swap(e->Text);  // the window was made with it
 }
 
 TControlClass EditClass("TEdit", "EDIT", EditProc, KeepEdit);
@@ -125,9 +126,15 @@ void TEdit::SetPasswordChar(char value) {
   InvalidateRect(Handle, nullptr, TRUE);
 }
 
+std::string TEdit::GetText() { return Handle ? WindowText(Handle) : Text; }
+
 void TEdit::SetText(const std::string& value) {
-  TControl::SetText(value);
-  if (!Handle) SelStart = SelLength = TopLine = Modified = 0;
+  if (Handle) {
+    SetWindowTextA(Handle, value.c_str());
+    return;
+  }
+  Text = value;
+  SelStart = SelLength = TopLine = Modified = 0;
 }
 
 int TEdit::GetSelStart() {

@@ -49,8 +49,10 @@ struct TEdit : TControl {
   void SetReadOnly(BOOL value);
   char GetPasswordChar() { return PasswordChar; }
   void SetPasswordChar(char value);
-  // Without a window it also clears the selection and the modified flag, as
-  // the native control does.
+  // With a window the text is the control's alone (no copy in Text, which
+  // holds it only while there is no window). Without a window SetText also
+  // clears the selection and the modified flag, as the native control does.
+  std::string GetText();
   void SetText(const std::string& value);
   int GetSelStart();
   void SetSelStart(int value);

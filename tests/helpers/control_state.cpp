@@ -58,6 +58,7 @@ struct Kind {
 };
 
 bool NoCopy(TControl*) { return true; }
+bool NoTextCopy(TControl* c) { return c->Text.empty(); }
 
 // --- the kinds --------------------------------------------------------------
 
@@ -302,8 +303,8 @@ bool CheckLabel(TControl* c, bool changed) {
 void ChangeLabel(TControl* c) { c->SetText("new"); }
 
 const Kind kKinds[] = {
-    {"edit", MakeEdit, FillEdit, CheckEdit, ChangeEdit, NoCopy},
-    {"memo", MakeMemo, FillMemo, CheckMemo, ChangeMemo, NoCopy},
+    {"edit", MakeEdit, FillEdit, CheckEdit, ChangeEdit, NoTextCopy},
+    {"memo", MakeMemo, FillMemo, CheckMemo, ChangeMemo, NoTextCopy},
     {"combo", MakeCombo, FillCombo, CheckCombo, ChangeCombo, ComboHoldsNoCopy},
     {"list", MakeList, FillList, CheckList, ChangeList, ListHoldsNoCopy},
     {"multi-sorted-list", MakeMulti, FillMulti, CheckMulti, ChangeMulti, ListHoldsNoCopy},
