@@ -1,7 +1,8 @@
 // Common controls: TProgressBar, TTrackBar and TStatusBar, each a window class
 // of its own that behaves as the system's class of that kind. Range and
 // position live in the native control while it exists and in the fields
-// before, and reach a new window when it is made.
+// without one: when the window goes they are read back into the fields (the
+// user may have moved the thumb), and a new window gets them when it is made.
 #pragma once
 
 #include <windows.h>

@@ -123,7 +123,6 @@ bool InList(const TKeptItems& k, int index) {
 
 // Stable, so equal items keep their order; the selection goes with its items.
 void SortKept(TKeptItems& k) {
-  if (k.Sorted) return;
   std::vector<int> order(k.Items.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -161,20 +160,32 @@ void SetMulti(TKeptItems& k, bool multi) {
 int KeptInsert(TKeptItems& k, int index, const std::string& text) {
   k.Items.insert(k.Items.begin() + index, TListItem{text, nullptr, false});
   if (k.ItemIndex >= index) ++k.ItemIndex;
-  if (k.Caret >= index) ++k.Caret;
+  // The focus stays where it is, on whatever item is there now; the first
+  // item of an empty list takes it.
+  if (k.Items.size() == 1) k.Caret = 0;
   return index;
 }
 
-int KeptAdd(TKeptItems& k, bool sorted, const std::string& text) {
-  if (!sorted) {
-    k.Sorted = k.Items.empty();
-    return KeptInsert(k, static_cast<int>(k.Items.size()), text);
+// Where a sorted list puts a new item: the controls' own binary search, which
+// goes before an equal item it meets (and, as theirs, follows the order the
+// items are in, sorted or not after an Insert).
+int SortedPlace(const TKeptItems& k, const std::string& text) {
+  int low = 0, high = static_cast<int>(k.Items.size()) - 1;
+  while (low <= high) {
+    int middle = (low + high) / 2;
+    int order = CompareItems(k.Items[middle].Text, text);
+    if (order == 0) return middle;
+    if (order > 0)
+      high = middle - 1;
+    else
+      low = middle + 1;
   }
-  SortKept(k);
-  auto at = std::upper_bound(
-      k.Items.begin(), k.Items.end(), text,
-      [](const std::string& t, const TListItem& item) { return CompareItems(t, item.Text) < 0; });
-  return KeptInsert(k, static_cast<int>(at - k.Items.begin()), text);
+  return low;
+}
+
+int KeptAdd(TKeptItems& k, bool sorted, const std::string& text) {
+  int at = sorted ? SortedPlace(k, text) : static_cast<int>(k.Items.size());
+  return KeptInsert(k, at, text);
 }
 
 void KeptDelete(TKeptItems& k, int index) {
@@ -182,7 +193,8 @@ void KeptDelete(TKeptItems& k, int index) {
   k.Items.erase(k.Items.begin() + index);
   if (k.ItemIndex == index) k.ItemIndex = -1;
   if (k.ItemIndex > index) --k.ItemIndex;
-  if (k.Caret > index || k.Caret >= static_cast<int>(k.Items.size())) --k.Caret;
+  // The focus stays on its place, inside the list.
+  if (k.Caret >= static_cast<int>(k.Items.size())) k.Caret = std::max(0, int(k.Items.size()) - 1);
   if (k.TopIndex > 0 && k.TopIndex >= static_cast<int>(k.Items.size())) --k.TopIndex;
 }
 
@@ -190,7 +202,6 @@ void KeptClear(TKeptItems& k) {
   std::vector<TListItem>().swap(k.Items);
   k.ItemIndex = k.Caret = -1;
   k.TopIndex = 0;
-  k.Sorted = true;
 }
 
 int KeptFind(const TKeptItems& k, const std::string& text) {
@@ -204,16 +215,21 @@ int KeptItemIndex(const TKeptItems& k) {
   return InList(k, k.Caret) && k.Items[k.Caret].Selected ? k.Caret : -1;
 }
 
-void KeptSetItemIndex(TKeptItems& k, int value) {
+// As the controls: -1 clears the selection, a place outside the list leaves
+// a single selection as it is (a multi-select list is cleared all the same).
+// True when the selection changed.
+bool KeptSetItemIndex(TKeptItems& k, int value) {
   if (!k.Multi) {
-    k.ItemIndex = InList(k, value) ? value : -1;
-    return;
+    if (value != -1 && !InList(k, value)) return false;
+    k.ItemIndex = value;
+    return true;
   }
   for (TListItem& item : k.Items) item.Selected = false;
   if (InList(k, value)) {
     k.Items[value].Selected = true;
     k.Caret = value;
   }
+  return true;
 }
 
 TStringList KeptTexts(const TKeptItems& k) {
@@ -284,7 +300,7 @@ void KeepListBox(TControl* c, HWND h) {
 void RestoreListBox(TListBox* b, HWND h) {
   TKeptItems& kept = b->Kept;
   // A style change made the window again: the kept items follow the new one.
-  if (b->GetSorted()) SortKept(kept);
+  if (b->GetSorted() && !kept.Sorted) SortKept(kept);
   SetMulti(kept, b->GetMultiSelect() != FALSE);
   // A shown list that redraws on every item takes milliseconds for each.
   const bool shown = IsWindowVisible(h) != FALSE;
@@ -313,7 +329,7 @@ void KeepComboBox(TControl* c, HWND h) {
 
 void RestoreComboBox(TComboBox* b, HWND h) {
   TKeptItems& kept = b->Kept;
-  if (b->GetSorted()) SortKept(kept);
+  if (b->GetSorted() && !kept.Sorted) SortKept(kept);
   RestoreItems(ComboBoxClass, h, kComboBox, CB_SETITEMDATA, &kept);
   if (kept.ItemIndex >= 0) Send(h, CB_SETCURSEL, kept.ItemIndex);
   // The edit field's own text, typed or set, goes after the selection that
@@ -380,7 +396,6 @@ void TListBox::Insert(int index, const std::string& text) {
   if (Handle) return InsertItem(Handle, kListBox, index, text);
   if (index < 0 || index > static_cast<int>(Kept.Items.size())) return;
   KeptInsert(Kept, index, text);
-  Kept.Sorted = Kept.Items.size() <= 1;
 }
 
 void TListBox::Delete(int index) {
@@ -431,7 +446,10 @@ int TListBox::GetItemIndex() {
 }
 
 void TListBox::SetItemIndex(int value) {
-  if (!Handle) return KeptSetItemIndex(Kept, value);
+  if (!Handle) {
+    KeptSetItemIndex(Kept, value);
+    return;
+  }
   if (!GetMultiSelect()) {
     Send(Handle, LB_SETCURSEL, value);
     return;
@@ -454,9 +472,10 @@ void TListBox::SetSelected(int index, BOOL value) {
   if (index < 0) return;  // -1 would mean every item
   if (!Handle) {
     if (!InList(Kept, index)) return;
-    if (Kept.Multi)
+    if (Kept.Multi) {
       Kept.Items[index].Selected = value != FALSE;
-    else if (value)
+      if (value) Kept.Caret = index;  // LB_SETSEL moves the focus to a selected item
+    } else if (value)
       Kept.ItemIndex = index;
     else if (Kept.ItemIndex == index)
       Kept.ItemIndex = -1;
@@ -482,7 +501,11 @@ int TListBox::GetSelCount() {
 void TListBox::SetSorted(BOOL value) {
   if (!GetSorted() == !value) return;
   RemakeWithStyle(this, value ? Style | LBS_SORT : Style & ~static_cast<DWORD>(LBS_SORT));
-  if (IsLivingControl(this) && !Handle && value) SortKept(Kept);
+  if (!IsLivingControl(this) || Handle) return;
+  if (value)
+    SortKept(Kept);
+  else
+    Kept.Sorted = false;
 }
 
 void TListBox::SetMultiSelect(BOOL value) {
@@ -518,7 +541,6 @@ void TComboBox::Insert(int index, const std::string& text) {
   if (Handle) return InsertItem(Handle, kComboBox, index, text);
   if (index < 0 || index > static_cast<int>(Kept.Items.size())) return;
   KeptInsert(Kept, index, text);
-  Kept.Sorted = Kept.Items.size() <= 1;
 }
 
 void TComboBox::Delete(int index) {
@@ -571,14 +593,18 @@ void TComboBox::SetItemIndex(int value) {
     return;
   }
   // As the control: the edit field shows the chosen item (or nothing).
-  KeptSetItemIndex(Kept, value);
-  Text = Kept.ItemIndex >= 0 ? Kept.Items[Kept.ItemIndex].Text : std::string();
+  if (KeptSetItemIndex(Kept, value))
+    Text = Kept.ItemIndex >= 0 ? Kept.Items[Kept.ItemIndex].Text : std::string();
 }
 
 void TComboBox::SetSorted(BOOL value) {
   if (!GetSorted() == !value) return;
   RemakeWithStyle(this, value ? Style | CBS_SORT : Style & ~static_cast<DWORD>(CBS_SORT));
-  if (IsLivingControl(this) && !Handle && value) SortKept(Kept);
+  if (!IsLivingControl(this) || Handle) return;
+  if (value)
+    SortKept(Kept);
+  else
+    Kept.Sorted = false;
 }
 
 int TComboBox::GetComboStyle() {

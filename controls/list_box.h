@@ -28,7 +28,7 @@ struct TKeptItems {
   int ItemIndex = -1;  // the selected item of a single-select list
   int Caret = -1;      // the focused item of a multi-select list
   int TopIndex = 0;    // the first visible item
-  bool Sorted = true;  // in the list's sorted order (an empty list is)
+  bool Sorted = false;  // in the order a sorted list gave them: no sort owed
   bool Multi = false;  // the selection is in the items' Selected flags
 };
 

@@ -273,6 +273,7 @@ int TForm::ShowModal() {
       result = ModalResult = IDCANCEL;  // also the answer if closing frees the form
       SendMessageA(Handle, WM_CLOSE, 0, 0);
       if (!(alive = IsLivingForm(this))) break;
+      if (!ModalResult) ModalResult = IDCANCEL;  // OnCloseQuery refused: cancelled all the same
       result = ModalResult;
       if (GetVisible()) SetVisible(FALSE);  // OnClose kept it: it ends all the same
       break;
