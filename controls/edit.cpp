@@ -144,14 +144,31 @@ int TEdit::GetSelStart() {
   return static_cast<int>(start);
 }
 
-void TEdit::SetSelStart(int value) {
-  if (Handle) {
-    SendMessageA(Handle, EM_SETSEL, value, value);
-    return;
+namespace {
+
+// EM_SETSEL without a window, as the control takes it: unsigned ends cut to
+// the text, a start of -1 collapsing the selection at its end, read back as
+// its lower end and length.
+void KeptSelection(TEdit* e, int start, int end) {
+  const UINT length = static_cast<UINT>(WideText(e->Text).size());
+  UINT from = static_cast<UINT>(start), to = static_cast<UINT>(end);
+  if (from == static_cast<UINT>(-1)) {
+    from = to = static_cast<UINT>(e->SelStart + e->SelLength);
+  } else {
+    from = std::min(from, length);
+    to = std::min(to, length);
   }
-  int length = static_cast<int>(WideText(Text).size());
-  SelStart = value < 0 ? 0 : value > length ? length : value;
-  SelLength = 0;
+  e->SelStart = static_cast<int>(std::min(from, to));
+  e->SelLength = static_cast<int>(std::max(from, to) - std::min(from, to));
+}
+
+}  // namespace
+
+void TEdit::SetSelStart(int value) {
+  if (Handle)
+    SendMessageA(Handle, EM_SETSEL, value, value);
+  else
+    KeptSelection(this, value, value);
 }
 
 int TEdit::GetSelLength() {
@@ -163,12 +180,10 @@ int TEdit::GetSelLength() {
 
 void TEdit::SetSelLength(int value) {
   int start = GetSelStart();
-  if (Handle) {
+  if (Handle)
     SendMessageA(Handle, EM_SETSEL, start, start + value);
-    return;
-  }
-  int rest = static_cast<int>(WideText(Text).size()) - start;
-  SelLength = value < 0 ? 0 : value > rest ? rest : value;
+  else
+    KeptSelection(this, start, start + value);
 }
 
 std::string TEdit::GetSelText() {
@@ -191,21 +206,19 @@ void TEdit::SetSelText(const std::string& value) {
   }
   std::wstring text = WideText(Text), inserted = WideText(value);
   size_t start = std::min(static_cast<size_t>(SelStart), text.size());
+  // Replacing nothing with nothing is no change to the control either.
+  if (SelLength || !inserted.empty()) Modified = TRUE;
   text.replace(start, static_cast<size_t>(SelLength), inserted);
-  SelStart = static_cast<int>(start);
   Text = NarrowText(text);
-  SelStart += static_cast<int>(inserted.size());
+  SelStart = static_cast<int>(start + inserted.size());
   SelLength = 0;
-  Modified = TRUE;
 }
 
 void TEdit::SelectAll() {
-  if (Handle) {
+  if (Handle)
     SendMessageA(Handle, EM_SETSEL, 0, -1);
-    return;
-  }
-  SelStart = 0;
-  SelLength = static_cast<int>(WideText(Text).size());
+  else
+    KeptSelection(this, 0, -1);
 }
 
 BOOL TEdit::GetModified() {
