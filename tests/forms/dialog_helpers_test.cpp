@@ -79,6 +79,19 @@ bool HasText(HWND w, const std::wstring& text) {
   return false;
 }
 
+// Keys that went to another window (a test beside this one took the
+// foreground) would leave the box open for ever: it is ended by its buttons'
+// numbers instead, and the test fails on what the box answered.
+void Rescue(HWND box) {
+  for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+  for (int id : {IDCANCEL, IDNO, IDOK})
+    if (IsWindow(box)) {
+      PostMessageA(box, WM_COMMAND, id, 0);
+      PostMessageA(box, WM_CLOSE, 0, 0);
+      Sleep(200);
+    }
+}
+
 // The user's part, on its own thread for as long as the box runs.
 struct User {
   std::thread thread;
@@ -88,6 +101,7 @@ struct User {
             SetForegroundWindow(box);
             Sleep(150);  // the box takes the focus once it is shown
             act(box);
+            Rescue(box);
           }
         }) {}
   ~User() { thread.join(); }
