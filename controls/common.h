@@ -59,6 +59,35 @@ struct TTrackBar : TControl {
   void SetPosition(int value);
 };
 
+// Two arrows that step a position within a range; with an Associate (an edit
+// beside it) the control shows the position there (UDS_SETBUDDYINT) and sits
+// at its right. Up and the arrow keys step by Increment.
+struct TUpDown : TControl {
+  int Min = 0;
+  int Max = 100;
+  int Position = 0;
+  int Increment = 1;
+  TControl* Associate = nullptr;  // not owned; the record names it, the window its handle
+  TSlots<TUpDown>::Notify OnChange = nullptr;  // the user stepped the position
+
+  explicit TUpDown(TControl* parent = nullptr, int left = 0, int top = 0, int width = 17,
+                   int height = 22);
+  ~TUpDown();
+  TUpDown(const TUpDown&) = delete;
+  TUpDown& operator=(const TUpDown&) = delete;
+
+  int GetMin();
+  void SetMin(int value);
+  int GetMax();
+  void SetMax(int value);
+  int GetPosition();
+  void SetPosition(int value);  // clamped to Min..Max by the control
+  int GetIncrement() { return Increment; }
+  void SetIncrement(int value);
+  TControl* GetAssociate() { return Associate; }
+  void SetAssociate(TControl* value);
+};
+
 // Aligned at the bottom of its parent. Without panels it shows Text; with
 // panels each shows its own text, and a panel of width -1 takes the rest.
 struct TStatusBar : TControl {

@@ -17,9 +17,8 @@ TEST_P(ControlState, OutlivesEveryWayItsWindowGoes) {
 }
 
 const char* const kKinds[] = {
-    "edit",      "memo",         "combo",     "list",         "multi-sorted-list",
-    "check-box", "radio-button", "track-bar", "progress-bar", "status-bar",
-    "label",
+    "edit",         "memo",      "combo",        "list",       "multi-sorted-list", "check-box",
+    "radio-button", "track-bar", "progress-bar", "status-bar", "up-down",           "label",
 };
 
 std::string KindName(const ::testing::TestParamInfo<const char*>& info) {

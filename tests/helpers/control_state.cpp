@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/text.h"
 #include "controls/button.h"
 #include "controls/common.h"
 #include "controls/edit.h"
@@ -253,10 +254,16 @@ void FillTrack(TControl* c) {
   t->SetMax(50);
   SendMessageA(t->Handle, TBM_SETPOS, TRUE, 33);  // as a move of the thumb
 }
+// With a window the native control is asked itself: the getters would leave
+// their answer in the fields, where a missing Keep would go unseen.
+int Native(TControl* c, UINT message, int field) {
+  return c->Handle ? static_cast<int>(SendMessageA(c->Handle, message, 0, 0)) : field;
+}
+
 bool CheckTrack(TControl* c, bool changed) {
   auto* t = static_cast<TTrackBar*>(c);
-  CHECK(t->GetMax() == 50 && t->GetMin() == 0);
-  CHECK(t->GetPosition() == (changed ? 40 : 33));
+  CHECK(Native(t, TBM_GETRANGEMAX, t->Max) == 50 && t->GetMin() == 0);
+  CHECK(Native(t, TBM_GETPOS, t->Position) == (changed ? 40 : 33));
   return true;
 }
 void ChangeTrack(TControl* c) { static_cast<TTrackBar*>(c)->SetPosition(40); }
@@ -270,7 +277,7 @@ void FillProgress(TControl* c) {
 bool CheckProgress(TControl* c, bool changed) {
   auto* b = static_cast<TProgressBar*>(c);
   CHECK(b->GetMax() == 200);
-  CHECK(b->GetPosition() == (changed ? 150 : 70));
+  CHECK(Native(b, PBM_GETPOS, b->Position) == (changed ? 150 : 70));
   return true;
 }
 void ChangeProgress(TControl* c) { static_cast<TProgressBar*>(c)->SetPosition(150); }
@@ -293,10 +300,31 @@ bool CheckStatus(TControl* c, bool changed) {
 }
 void ChangeStatus(TControl* c) { static_cast<TStatusBar*>(c)->SetPanelText(0, "new"); }
 
+// An up-down beside the edit it shows its position in.
+TControl* MakeUpDown(TControl* p) {
+  auto* buddy = new TEdit(p, "", 10, 10, 60, 22);
+  auto* u = new TUpDown(p, 70, 10);
+  u->SetAssociate(buddy);
+  return u;
+}
+void FillUpDown(TControl* c) {
+  auto* u = static_cast<TUpDown*>(c);
+  u->SetMax(50);
+  SendMessageA(u->Handle, UDM_SETPOS32, 0, 33);  // as the arrows would
+}
+bool CheckUpDown(TControl* c, bool changed) {
+  auto* u = static_cast<TUpDown*>(c);
+  CHECK(u->GetMin() == 0 && u->GetMax() == 50);
+  CHECK(Native(u, UDM_GETPOS32, u->Position) == (changed ? 40 : 33));
+  return true;
+}
+void ChangeUpDown(TControl* c) { static_cast<TUpDown*>(c)->SetPosition(40); }
+
 TControl* MakeLabel(TControl* p) { return new TLabel(p, "label", 10, 10); }
 void FillLabel(TControl* c) { SetWindowTextA(c->Handle, "set raw"); }
 bool CheckLabel(TControl* c, bool changed) {
-  CHECK(c->GetText() == (changed ? "new" : "set raw"));
+  std::string text = c->Handle ? WindowText(c->Handle) : c->Text;
+  CHECK(text == (changed ? "new" : "set raw"));
   CHECK(c->GetVisible() || !c->Handle || !IsWindowVisible(GetParent(c->Handle)));
   return true;
 }
@@ -313,6 +341,7 @@ const Kind kKinds[] = {
     {"track-bar", MakeTrack, FillTrack, CheckTrack, ChangeTrack, NoCopy},
     {"progress-bar", MakeProgress, FillProgress, CheckProgress, ChangeProgress, NoCopy},
     {"status-bar", MakeStatus, FillStatus, CheckStatus, ChangeStatus, NoCopy},
+    {"up-down", MakeUpDown, FillUpDown, CheckUpDown, ChangeUpDown, NoCopy},
     {"label", MakeLabel, FillLabel, CheckLabel, ChangeLabel, NoCopy},
 };
 
