@@ -61,7 +61,8 @@ struct TTrackBar : TControl {
 
 // Two arrows that step a position within a range; with an Associate (an edit
 // beside it) the control shows the position there (UDS_SETBUDDYINT) and sits
-// at its right. Up and the arrow keys step by Increment.
+// at its right. Up and the arrow keys step by Increment. The Associate's
+// window is looked for when the up-down's is made: declare it first.
 struct TUpDown : TControl {
   int Min = 0;
   int Max = 100;
