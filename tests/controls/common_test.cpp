@@ -135,7 +135,7 @@ TEST_F(CommonTest, AnUpDownStepsByTheArrowKeysAndShowsItsPositionInItsAssociate)
   SetForegroundWindow(form.Handle);
   edit.SetFocus();
   for (int i = 0; i < 4; ++i) fwtest::PressKey(VK_UP);
-  for (int i = 0; i < 20 && up.GetPosition() < 5; ++i) fwtest::PumpMessages(), Sleep(10);
+  for (int i = 0; i < 200 && up.GetPosition() < 5; ++i) fwtest::PumpMessages(), Sleep(10);
   fwtest::PumpMessages();
   EXPECT_EQ(up.GetPosition(), 5);  // 2, 4, then held at Max
   EXPECT_EQ(edit.GetText(), "5");

@@ -98,7 +98,10 @@ struct User {
   explicit User(std::wstring caption, std::function<void(HWND)> act, HWND other = nullptr)
       : thread([caption, act, other] {
           if (HWND box = WaitForCaption(caption, other)) {
-            SetForegroundWindow(box);
+            for (int i = 0; i < 80 && GetForegroundWindow() != box; ++i) {
+              SetForegroundWindow(box);
+              Sleep(25);
+            }
             Sleep(150);  // the box takes the focus once it is shown
             act(box);
             Rescue(box);
