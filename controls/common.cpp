@@ -1,5 +1,8 @@
 #include "app/platform.h"
 #include "controls/common.h"
+#include "app/text.h"
+
+#include <cwchar>
 
 namespace {
 
@@ -125,10 +128,11 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 void ApplyStatus(TStatusBar* s) {
   if (!s->Handle) return;
-  // SB_SETPARTS takes right edges; -1 runs to the end.
+  // SB_SETPARTS takes right edges, in pixels; -1 runs to the end.
   std::vector<int> edges;
   int x = 0;
-  for (int width : s->PanelWidths) edges.push_back(width < 0 ? -1 : (x += width));
+  const int dpi = s->GetDpi();
+  for (int width : s->PanelWidths) edges.push_back(width < 0 ? -1 : UnitsToPixels(x += width, dpi));
   if (edges.empty()) {
     Send(s->Handle, SB_SIMPLE, TRUE);
     return;
@@ -141,12 +145,14 @@ void ApplyStatus(TStatusBar* s) {
 
 LRESULT CALLBACK StatusBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* s = static_cast<TStatusBar*>(StatusBarClass.Record(h, m))) {
+    // Panel widths are units: a move to another DPI gives them new pixels.
+    if (m == WM_SIZE && !s->PanelWidths.empty()) ApplyStatus(s);
     if (m == FM_CREATED) {
       ApplyStatus(s);
       // The bar takes the height its font needs; the parent's layout must
       // keep it.
       RECT r;
-      if (GetWindowRect(h, &r)) s->Height = r.bottom - r.top;
+      if (GetWindowRect(h, &r)) s->Height = PixelsToUnits(r.bottom - r.top, s->GetDpi());
       if (s->Parent) s->Parent->Realign();
     }
   }
@@ -269,11 +275,16 @@ int TStatusBar::AddPanel(int width, const std::string& text) {
 std::string TStatusBar::GetPanelText(int index) {
   if (index < 0 || index >= GetPanelCount()) return std::string();
   if (!Handle) return PanelTexts[index];
-  int n = LOWORD(SendMessageA(Handle, SB_GETTEXTLENGTHA, index, 0));
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(Handle, SB_GETTEXTA, index, reinterpret_cast<LPARAM>(&text[0]));
-  text.resize(static_cast<size_t>(n));
-  return text;
+  // The A length counts UTF-16 units while the A text is UTF-8: read wide.
+  // The length has 16 bits and the text has no limit: room for the record's
+  // own copy too, which is what the bar was given.
+  LRESULT length = LOWORD(SendMessageW(Handle, SB_GETTEXTLENGTHW, index, 0));
+  const LRESULT own = static_cast<LRESULT>(WideText(PanelTexts[index]).size());
+  if (own > length) length = own;
+  return ReadWideText(length, [&](wchar_t* to) {
+    SendMessageW(Handle, SB_GETTEXTW, index, reinterpret_cast<LPARAM>(to));
+    return static_cast<LRESULT>(wcslen(to));  // the count it answers has 16 bits too
+  });
 }
 
 void TStatusBar::SetPanelText(int index, const std::string& text) {

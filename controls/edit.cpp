@@ -10,29 +10,7 @@ namespace {
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MemoProc(HWND, UINT, WPARAM, LPARAM);
 
-void KeepEdit(TControl* c, HWND h) {
-  auto* e = static_cast<TEdit*>(c);
-  DWORD start = 0, end = 0;
-  SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  e->SelStart = static_cast<int>(start);
-  e->SelLength = static_cast<int>(end - start);
-  e->Modified = SendMessageA(h, EM_GETMODIFY, 0, 0) != 0;
-  e->TopLine = static_cast<int>(SendMessageA(h, EM_GETFIRSTVISIBLELINE, 0, 0));
-}
-
-// The kept state into the new window, which was made with the kept text.
-void RestoreEdit(TEdit* e, HWND h) {
-  if (e->SelStart || e->SelLength)
-    SendMessageA(h, EM_SETSEL, e->SelStart, e->SelStart + e->SelLength);
-  if (e->Modified) SendMessageA(h, EM_SETMODIFY, TRUE, 0);
-  if (e->TopLine > 0) {
-    int now = static_cast<int>(SendMessageA(h, EM_GETFIRSTVISIBLELINE, 0, 0));
-    SendMessageA(h, EM_LINESCROLL, 0, e->TopLine - now);
-  }
-  e->SelStart = e->SelLength = e->TopLine = 0;
-  e->Modified = FALSE;
-  std::string().swap(e->Text);  // the window was made with it
-}
+void KeepEdit(TControl* c, HWND h);
 
 TControlClass EditClass("TEdit", "EDIT", EditProc, KeepEdit);
 TControlClass MemoClass("TMemo", "EDIT", MemoProc, KeepEdit);
@@ -50,6 +28,8 @@ bool IsTabKey(LPARAM l) {
   auto* msg = Pointed<MSG>(l);
   return msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB;
 }
+
+void RestoreEdit(TEdit* e, HWND h);
 
 LRESULT EditMessage(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
   auto* e = static_cast<TEdit*>(cls.Record(h, m));
@@ -88,10 +68,82 @@ LRESULT CALLBACK MemoProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return EditMessage(MemoClass, h, m, w, l);
 }
 
-// Both ends of the selection, as EM_GETSEL gives them.
-void Selection(HWND h, DWORD* start, DWORD* end) {
-  *start = *end = 0;
-  if (h) SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(start), reinterpret_cast<LPARAM>(end));
+// The control counts its selection in UTF-16 units; the record counts bytes
+// of the text as GetText gives it (UTF-8 under the framework's manifest), so
+// that offsets index the std::string a program holds.
+struct TSelection {
+  std::string Text;
+  int Start = 0, End = 0;  // bytes
+};
+
+std::wstring WideWindowText(HWND h) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(h, &text[0], static_cast<int>(text.size()))));
+  return text;
+}
+
+int BytesOf(const std::wstring& text, DWORD units) {
+  const int n = static_cast<int>(units < text.size() ? units : text.size());
+  return n ? WideCharToMultiByte(CP_ACP, 0, text.data(), n, nullptr, 0, nullptr, nullptr) : 0;
+}
+
+TSelection ReadSelection(HWND h) {
+  TSelection s;
+  if (!h) return s;
+  DWORD start = 0, end = 0;
+  SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const std::wstring wide = WideWindowText(h);
+  s.Text = NarrowText(wide.data(), static_cast<int>(wide.size()));
+  s.Start = BytesOf(wide, start);
+  s.End = BytesOf(wide, end);
+  if (s.End < s.Start) s.End = s.Start;
+  return s;
+}
+
+// The UTF-16 position of a byte offset; an offset inside a character counts
+// from that character's start, one past the text from its end.
+int UnitsBefore(HWND h, int bytes) {
+  const std::wstring wide = WideWindowText(h);
+  const std::string text = NarrowText(wide.data(), static_cast<int>(wide.size()));
+  if (bytes <= 0) return 0;
+  size_t n = static_cast<size_t>(bytes) < text.size() ? static_cast<size_t>(bytes) : text.size();
+  if (GetACP() == CP_UTF8)
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n ? MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(n), nullptr, 0) : 0;
+}
+
+// A byte offset of the text moved inside it and to the start of the
+// character it falls in, as the control takes one (see UnitsBefore).
+int CharacterStart(const std::string& text, int bytes) {
+  if (bytes <= 0) return 0;
+  size_t n = std::min(static_cast<size_t>(bytes), text.size());
+  if (GetACP() == CP_UTF8)
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return static_cast<int>(n);
+}
+
+void KeepEdit(TControl* c, HWND h) {
+  auto* e = static_cast<TEdit*>(c);
+  TSelection s = ReadSelection(h);
+  e->SelStart = s.Start;
+  e->SelLength = s.End - s.Start;
+  e->Modified = SendMessageA(h, EM_GETMODIFY, 0, 0) != 0;
+  e->TopLine = static_cast<int>(SendMessageA(h, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+// The kept state into the new window, which was made with the kept text.
+void RestoreEdit(TEdit* e, HWND h) {
+  if (e->SelStart || e->SelLength)
+    SendMessageW(h, EM_SETSEL, UnitsBefore(h, e->SelStart),
+                 UnitsBefore(h, e->SelStart + e->SelLength));
+  if (e->Modified) SendMessageA(h, EM_SETMODIFY, TRUE, 0);
+  if (e->TopLine > 0) {
+    int now = static_cast<int>(SendMessageA(h, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageA(h, EM_LINESCROLL, 0, e->TopLine - now);
+  }
+  e->SelStart = e->SelLength = e->TopLine = 0;
+  e->Modified = FALSE;
+  std::string().swap(e->Text);  // the window was made with it
 }
 
 }  // namespace
@@ -137,88 +189,67 @@ void TEdit::SetText(const std::string& value) {
   SelStart = SelLength = TopLine = Modified = 0;
 }
 
+// Without a window the selection is kept in the same bytes, moved as the
+// control would move it (see CharacterStart).
 int TEdit::GetSelStart() {
   if (!Handle) return SelStart;
-  DWORD start, end;
-  Selection(Handle, &start, &end);
-  return static_cast<int>(start);
+  TSelection s = ReadSelection(Handle);
+  return s.Start;
 }
-
-namespace {
-
-// EM_SETSEL without a window, as the control takes it: unsigned ends cut to
-// the text, a start of -1 collapsing the selection at its end, read back as
-// its lower end and length.
-void KeptSelection(TEdit* e, int start, int end) {
-  const UINT length = static_cast<UINT>(WideText(e->Text).size());
-  UINT from = static_cast<UINT>(start), to = static_cast<UINT>(end);
-  if (from == static_cast<UINT>(-1)) {
-    from = to = static_cast<UINT>(e->SelStart + e->SelLength);
-  } else {
-    from = std::min(from, length);
-    to = std::min(to, length);
-  }
-  e->SelStart = static_cast<int>(std::min(from, to));
-  e->SelLength = static_cast<int>(std::max(from, to) - std::min(from, to));
-}
-
-}  // namespace
 
 void TEdit::SetSelStart(int value) {
-  if (Handle)
-    SendMessageA(Handle, EM_SETSEL, value, value);
-  else
-    KeptSelection(this, value, value);
+  if (!Handle) {
+    SelStart = CharacterStart(Text, value);
+    SelLength = 0;
+    return;
+  }
+  const int at = UnitsBefore(Handle, value);
+  SendMessageW(Handle, EM_SETSEL, at, at);
 }
 
 int TEdit::GetSelLength() {
   if (!Handle) return SelLength;
-  DWORD start, end;
-  Selection(Handle, &start, &end);
-  return static_cast<int>(end - start);
+  TSelection s = ReadSelection(Handle);
+  return s.End - s.Start;
 }
 
 void TEdit::SetSelLength(int value) {
-  int start = GetSelStart();
-  if (Handle)
-    SendMessageA(Handle, EM_SETSEL, start, start + value);
-  else
-    KeptSelection(this, start, start + value);
+  const int start = GetSelStart();
+  if (!Handle) {
+    SelLength = value < 0 ? 0 : CharacterStart(Text, start + value) - start;
+    return;
+  }
+  SendMessageW(Handle, EM_SETSEL, UnitsBefore(Handle, start),
+               UnitsBefore(Handle, value < 0 ? start : start + value));
 }
 
 std::string TEdit::GetSelText() {
-  if (!Handle) {
-    std::wstring text = WideText(Text);
-    size_t start = std::min(static_cast<size_t>(SelStart), text.size());
-    return NarrowText(text.substr(start, static_cast<size_t>(SelLength)));
-  }
-  DWORD start, end;
-  Selection(Handle, &start, &end);
-  std::string text = GetText();
-  if (start > text.size()) return std::string();
-  return text.substr(start, end - start);
+  if (!Handle) return Text.substr(std::min(static_cast<size_t>(SelStart), Text.size()), SelLength);
+  TSelection s = ReadSelection(Handle);
+  return s.Text.substr(s.Start, s.End - s.Start);
 }
 
 void TEdit::SetSelText(const std::string& value) {
-  if (Handle) {
-    SendMessageA(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(value.c_str()));
+  if (!Handle) {
+    const size_t start = std::min(static_cast<size_t>(SelStart), Text.size());
+    // Replacing nothing with nothing is no change to the control either.
+    if (SelLength || !value.empty()) Modified = TRUE;
+    Text.replace(start, static_cast<size_t>(SelLength), value);
+    SelStart = static_cast<int>(start + value.size());
+    SelLength = 0;
     return;
   }
-  std::wstring text = WideText(Text), inserted = WideText(value);
-  size_t start = std::min(static_cast<size_t>(SelStart), text.size());
-  // Replacing nothing with nothing is no change to the control either.
-  if (SelLength || !inserted.empty()) Modified = TRUE;
-  text.replace(start, static_cast<size_t>(SelLength), inserted);
-  Text = NarrowText(text);
-  SelStart = static_cast<int>(start + inserted.size());
-  SelLength = 0;
+  const std::wstring text = WideText(value);
+  SendMessageW(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TEdit::SelectAll() {
-  if (Handle)
+  if (Handle) {
     SendMessageA(Handle, EM_SETSEL, 0, -1);
-  else
-    KeptSelection(this, 0, -1);
+    return;
+  }
+  SelStart = 0;
+  SelLength = static_cast<int>(Text.size());
 }
 
 BOOL TEdit::GetModified() {

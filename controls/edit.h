@@ -24,8 +24,8 @@ struct TEdit : TControl {
   int MaxLength = 0;  // 0: as much as the system allows
   BOOL ReadOnly = FALSE;
   char PasswordChar = 0;  // shown instead of each character; 0: the text itself
-  // Kept while the edit has no window (the native control's otherwise), in
-  // the control's units.
+  // Kept while the edit has no window (the native control's otherwise); the
+  // selection in bytes, as the getters count it.
   int SelStart = 0;
   int SelLength = 0;
   BOOL Modified = FALSE;
@@ -54,6 +54,9 @@ struct TEdit : TControl {
   // clears the selection and the modified flag, as the native control does.
   std::string GetText();
   void SetText(const std::string& value);
+  // Selection offsets count bytes of the text as GetText gives it (UTF-8
+  // under the framework's manifest), so they index that std::string; an
+  // offset inside a character moves to that character's start.
   int GetSelStart();
   void SetSelStart(int value);
   int GetSelLength();

@@ -19,16 +19,17 @@ TControlClass ComboBoxClass("TComboBox", "COMBOBOX", ComboBoxProc, KeepComboBox)
 // The list box and the combo box speak the same item protocol under other
 // message numbers.
 struct ItemMessages {
+  const wchar_t* systemClass;
   UINT add, insert, remove, reset, count, textLength, text, findExact, getCurrent, setCurrent;
   LRESULT error;
 };
 
-const ItemMessages kListBox = {LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
-                               LB_GETCOUNT,  LB_GETTEXTLEN,   LB_GETTEXT,      LB_FINDSTRINGEXACT,
-                               LB_GETCURSEL, LB_SETCURSEL,    LB_ERR};
-const ItemMessages kComboBox = {CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
-                                CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTEXT,    CB_FINDSTRINGEXACT,
-                                CB_GETCURSEL, CB_SETCURSEL,    CB_ERR};
+const ItemMessages kListBox = {L"LISTBOX",         LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
+                               LB_RESETCONTENT,    LB_GETCOUNT,  LB_GETTEXTLEN,   LB_GETTEXT,
+                               LB_FINDSTRINGEXACT, LB_GETCURSEL, LB_SETCURSEL,    LB_ERR};
+const ItemMessages kComboBox = {L"COMBOBOX",        CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
+                                CB_RESETCONTENT,    CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTEXT,
+                                CB_FINDSTRINGEXACT, CB_GETCURSEL, CB_SETCURSEL,    CB_ERR};
 
 constexpr DWORD kListStyle =
     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
@@ -61,25 +62,35 @@ void InsertItem(HWND h, const ItemMessages& k, int index, const std::string& tex
   Send(h, k.insert, index, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-// Straight to the system class's procedure when one is given: keeping and
-// restoring send two messages an item, which need nothing of the record's.
+// Straight to the record class's base procedure: restoring sends a message
+// an item, which needs nothing of the record's.
 LRESULT Call(WNDPROC base, HWND h, UINT m, WPARAM w = 0, LPARAM l = 0) {
   return base ? CallWindowProcA(base, h, m, w, l) : Send(h, m, w, l);
 }
 
-// An item inside the list: for loops over all of them, which know the count.
-std::string TextAt(HWND h, const ItemMessages& k, int index, WNDPROC base = nullptr) {
-  LRESULT n = Call(base, h, k.textLength, index);
-  if (n <= 0) return std::string();
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  LRESULT copied = Call(base, h, k.text, index, reinterpret_cast<LPARAM>(&text[0]));
-  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-  return text;
+// The system class's own W procedure, called directly. Item texts are read
+// through it: a message sent to the record's window passes the record's A
+// procedure, and the system's mapping of LB_GETTEXT and CB_GETLBTEXT between
+// A and W copies through a fixed stack buffer of 512 characters, which a
+// longer item overruns (A or W, raw windows too).
+WNDPROC SystemProc(const ItemMessages& k) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  return GetClassInfoExW(nullptr, k.systemClass, &wc) ? wc.lpfnWndProc : nullptr;
+}
+
+// An item inside the list, through the system's procedure looked up once by
+// the caller: for loops over all of them, which know the count.
+std::string TextAt(HWND h, const ItemMessages& k, int index, WNDPROC proc) {
+  if (!h || !proc) return std::string();
+  return ReadWideText(CallWindowProcW(proc, h, k.textLength, index, 0), [&](wchar_t* to) {
+    return CallWindowProcW(proc, h, k.text, index, reinterpret_cast<LPARAM>(to));
+  });
 }
 
 std::string ItemText(HWND h, const ItemMessages& k, int index) {
   if (index < 0 || index >= Count(h, k)) return std::string();
-  return TextAt(h, k, index);
+  return TextAt(h, k, index, SystemProc(k));
 }
 
 int FindItem(HWND h, const ItemMessages& k, const std::string& text) {
@@ -96,7 +107,8 @@ int Current(HWND h, const ItemMessages& k) {
 TStringList Items(HWND h, const ItemMessages& k) {
   TStringList list;
   int n = Count(h, k);
-  for (int i = 0; i < n; ++i) list.Add(TextAt(h, k, i));
+  WNDPROC proc = SystemProc(k);
+  for (int i = 0; i < n; ++i) list.Add(TextAt(h, k, i, proc));
   return list;
 }
 
@@ -240,13 +252,13 @@ TStringList KeptTexts(const TKeptItems& k) {
 
 // Out of the window, while it can still be read (at WM_DESTROY): the texts,
 // the Data when the program gave any, the selection.
-void KeepItems(const TControlClass& cls, HWND h, const ItemMessages& k, bool withData, UINT getData,
-               TKeptItems* kept) {
+void KeepItems(HWND h, const ItemMessages& k, bool withData, UINT getData, TKeptItems* kept) {
   int n = Count(h, k);
+  WNDPROC proc = SystemProc(k);
   kept->Items.clear();
   kept->Items.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    kept->Items.push_back(TListItem{TextAt(h, k, i, cls.BaseProc), nullptr, false});
+    kept->Items.push_back(TListItem{TextAt(h, k, i, proc), nullptr, false});
     if (withData) kept->Items.back().Data = reinterpret_cast<void*>(Send(h, getData, i));
   }
   kept->ItemIndex = Current(h, k);
@@ -278,7 +290,7 @@ void DropKept(TKeptItems* kept) {
 void KeepListBox(TControl* c, HWND h) {
   auto* b = static_cast<TListBox*>(c);
   TKeptItems& kept = b->Kept;
-  KeepItems(ListBoxClass, h, kListBox, b->ItemDataSet != FALSE, LB_GETITEMDATA, &kept);
+  KeepItems(h, kListBox, b->ItemDataSet != FALSE, LB_GETITEMDATA, &kept);
   DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
   kept.Sorted = (style & LBS_SORT) == LBS_SORT;
   if (style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) {
@@ -323,7 +335,7 @@ void RestoreListBox(TListBox* b, HWND h) {
 
 void KeepComboBox(TControl* c, HWND h) {
   auto* b = static_cast<TComboBox*>(c);
-  KeepItems(ComboBoxClass, h, kComboBox, b->ItemDataSet != FALSE, CB_GETITEMDATA, &b->Kept);
+  KeepItems(h, kComboBox, b->ItemDataSet != FALSE, CB_GETITEMDATA, &b->Kept);
   b->Kept.Sorted = (GetWindowLongA(h, GWL_STYLE) & CBS_SORT) != 0;
 }
 

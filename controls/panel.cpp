@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "controls/panel.h"
+#include "app/text.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ void Paint(TPanel* p) {
     HGDIOBJ old = p->Font ? SelectObject(dc, p->Font) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    DrawTextA(dc, p->Text.c_str(), static_cast<int>(p->Text.size()), &r,
+    // GDI's A calls read the font's character set, not UTF-8.
+    const std::wstring caption = WideText(p->Text);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (old) SelectObject(dc, old);
   }
@@ -42,7 +45,13 @@ LRESULT CALLBACK PanelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (!p) return PanelClass.CallBase(h, m, w, l);
   LRESULT result = 0;
   if (ReflectNotification(h, m, w, l, &result)) return result;
-  int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l)), keys = LOWORD(w);
+  int keys = LOWORD(w);
+  int x = 0, y = 0;
+  if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) {
+    const int dpi = p->GetDpi();
+    x = PixelsToUnits(static_cast<short>(LOWORD(l)), dpi);
+    y = PixelsToUnits(static_cast<short>(HIWORD(l)), dpi);
+  }
   switch (m) {
     case WM_PAINT:
       Paint(p);

@@ -56,6 +56,7 @@ using TMouseMoveEvent = void (*)(TForm* Sender, int X, int Y, int Keys);
 using TMouseWheelEvent = void (*)(TForm* Sender, int Direction, int X, int Y, int Keys);
 using TKeyPressEvent = void (*)(TForm* Sender, char Key);
 using TKeyEvent = void (*)(TForm* Sender, WORD Key, DWORD KeyCode);
+using TDpiChangedEvent = void (*)(TForm* Sender, int OldDpi, int NewDpi);
 
 struct TForm : TControl {
   int WindowState = SW_HIDE;
@@ -100,6 +101,10 @@ struct TForm : TControl {
   // system menu, Alt+F4, Close, a modal result, the end of the session):
   // CanClose = FALSE keeps the form open ("save the changes?" lives here).
   TCloseQueryEvent OnCloseQuery = nullptr;
+  // The window was moved to a display of another DPI and has been laid out
+  // there (its fonts rebuilt, its children placed at their units): for what
+  // the program keeps in pixels of its own, such as image lists.
+  TDpiChangedEvent OnDpiChanged = nullptr;
 
   TForm();
   ~TForm();

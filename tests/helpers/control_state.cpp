@@ -70,7 +70,7 @@ void FillEdit(TControl* c) {
       "Gr\xC3\xBC\xC3\x9F"
       "e 1");  // "Grüße 1"
   e->SetSelStart(2);
-  e->SetSelLength(3);
+  e->SetSelLength(5);  // bytes: "üße"
   e->SetModified(TRUE);
 }
 bool CheckEdit(TControl* c, bool changed) {
@@ -79,11 +79,10 @@ bool CheckEdit(TControl* c, bool changed) {
     CHECK(e->GetText() ==
           "Gr\xC3\xBC\xC3\x9F"
           "e 1");
-    CHECK(e->GetSelStart() == 2 && e->GetSelLength() == 3);
-    if (!e->Handle)
-      CHECK(e->GetSelText() ==
-            "\xC3\xBC\xC3\x9F"
-            "e");
+    CHECK(e->GetSelStart() == 2 && e->GetSelLength() == 5);
+    CHECK(e->GetSelText() ==
+          "\xC3\xBC\xC3\x9F"
+          "e");
   } else {
     CHECK(e->GetText() == "GrX 1");
     // A form that takes the focus back selects all of a focused edit's text,
