@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "controls/list_box.h"
+#include "app/clipboard.h"
 #include "app/text.h"
 
 #include <algorithm>
@@ -638,4 +639,15 @@ void TComboBox::SetItems(const TStringList& value) {
   if (Handle) return FillItems(Handle, kComboBox, value);
   KeptClear(Kept);
   for (int32_t i = 0; i < value.Count; ++i) Add(value.GetItem(i));
+}
+
+bool TListBox::CopyToClipboard() {
+  std::string text;
+  int count = GetCount(), copied = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!GetSelected(i)) continue;
+    if (copied++) text += "\r\n";
+    text += GetItem(i);
+  }
+  return copied && Clipboard.SetAsText(text);
 }

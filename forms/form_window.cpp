@@ -660,6 +660,9 @@ void TForm::Dispatch(MessageRecord& m) {
       m.Result = canClose != FALSE;
       break;
     }
+    case WM_DROPFILES:
+      OnDropFilesMessage(this, m);
+      break;
     case WM_DESTROY:
       OnDestroyMessage(this, m);
       break;
