@@ -10,6 +10,7 @@ struct TForm;
 
 struct TApplication {
   char* HelpFile;  // owned, NUL-terminated; null until set
+  // 0 again once the framework window it names is destroyed.
   HWND MainWindow;
   // When set, closing this form (with any action but CloseNone or
   // CloseMinimize) ends Run; destroying the form clears it. Without one, Run

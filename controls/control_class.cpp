@@ -49,6 +49,7 @@ void TControlClass::Add(TControl* record) {
 }
 
 void TControlClass::Release(TControl* record) {
+  BeginDestruction(record);
   record->ReleaseHint();
   const TControl* outer = Releasing;
   Releasing = record;

@@ -53,4 +53,8 @@ void PressChord(std::initializer_list<WORD> keys);
 std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 
+// "freed-in-onshow" as "FreedInOnshow": a mode of a helper program as the
+// name of a test.
+std::string CaseName(const char* dashed);
+
 }  // namespace fwtest
