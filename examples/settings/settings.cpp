@@ -98,12 +98,14 @@ void Settings::Create() {
   TabLabel.SetParent(&Editor);
   TabWidth.SetBounds(80, kGap, 50, 22);
   TabWidth.SetParent(&Editor);
-  TabSpin.SetParent(&Editor);
+  // Bound before its window is made, at the field's right.
+  TabSpin.SetAssociate(&TabWidth);
   TabSpin.SetMin(1);
   TabSpin.SetMax(16);
   TabSpin.SetPosition(Values.TabWidth);
-  TabSpin.SetAssociate(&TabWidth);
   TabSpin.OnChange = OnSpun;
+  TabSpin.SetBounds(130, kGap, 17, 22);
+  TabSpin.SetParent(&Editor);
   FontLabel.SetText("&Font:");
   FontLabel.SetBounds(kGap, 40, 70, 17);
   FontLabel.SetParent(&Editor);

@@ -14,7 +14,7 @@
 #include "controls/list_box.h"
 #include "controls/page_control.h"
 #include "controls/scroll_box.h"
-#include "controls/up_down.h"
+#include "controls/common.h"
 #include "forms/form.h"
 
 // What the dialog edits.

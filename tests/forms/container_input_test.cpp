@@ -19,7 +19,7 @@
 #include "controls/panel.h"
 #include "controls/splitter.h"
 #include "controls/tool_bar.h"
-#include "controls/up_down.h"
+#include "controls/common.h"
 #include "forms/form.h"
 #include "tests/forms/form_fixture.h"
 #include "menus/menu.h"
@@ -377,12 +377,15 @@ struct SpinInput : ::testing::Test {
     form.SetParent(nullptr);
     form.SetBounds(50, 50, 420, 300);
     edit = std::make_unique<TEdit>(&form, "", 10, 10, 60, 23);
-    spin = std::make_unique<TUpDown>(&form);
+    // Bound before its window is made (the buddy is attached then), at the
+    // edit's right.
+    spin = std::make_unique<TUpDown>(nullptr, 70, 10, 17, 23);
+    spin->SetAssociate(edit.get());
     spin->SetMax(10);
     spin->SetIncrement(3);
     spin->SetPosition(4);
-    spin->SetAssociate(edit.get());
     spin->OnChange = Spun;
+    spin->SetParent(&form);
     date = std::make_unique<TDateTimePicker>(&form, 10, 60);
     TDateTime d;
     d.Year = 2026;
@@ -398,8 +401,7 @@ struct SpinInput : ::testing::Test {
 };
 
 TEST_F(SpinInput, ArrowsAndKeysStepThePositionWithinItsRange) {
-  EXPECT_EQ(spin->Left, 70);  // beside its edit
-  EXPECT_EQ(spin->Height, 23);
+  PumpUntil([&] { return edit->GetText() == "4"; });
   EXPECT_EQ(edit->GetText(), "4");
   // The upper arrow, clicked.
   RECT r;
