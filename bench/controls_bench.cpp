@@ -209,3 +209,63 @@ FW_BENCH_CASE("create 1000 buttons", 1.2) {
       });
   DestroyWindow(raw_parent);
 }
+
+namespace {
+
+// N buttons in a hidden form (records in a vector, as a program keeps them),
+// and the same in a hidden plain window; made untimed, then destroyed the way
+// each is meant to go: the form's record (its window takes the children's
+// with it) and then the children's records, against DestroyWindow of the
+// parent.
+struct FrameworkForms {
+  int n;
+  void operator()(fwbench::Meter& meter) {
+    std::vector<std::unique_ptr<TForm>> forms;
+    std::vector<std::vector<std::unique_ptr<TButton>>> children(meter.runs());
+    for (int r = 0; r < meter.runs(); ++r) {
+      forms.push_back(std::make_unique<TForm>());
+      forms.back()->SetParent(nullptr);
+      children[r].reserve(n);
+      for (int i = 0; i < n; ++i)
+        children[r].push_back(
+            std::make_unique<TButton>(forms.back()->AsControl(), "OK", i % 200, i % 150));
+    }
+    meter.measure([&](int r) {
+      forms[r].reset();
+      children[r].clear();
+    });
+  }
+};
+
+struct RawForms {
+  int n;
+  HFONT font;
+  void operator()(fwbench::Meter& meter) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    std::vector<HWND> parents;
+    for (int r = 0; r < meter.runs(); ++r) {
+      HWND parent = CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", 0x06CF0000 & ~WS_VISIBLE,
+                                    0, 0, 300, 250, nullptr, nullptr, instance, nullptr);
+      for (int i = 0; i < n; ++i) {
+        HWND w = CreateWindowExA(
+            0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i % 200, i % 150, 75, 25, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + i)), instance, nullptr);
+        SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      }
+      parents.push_back(parent);
+    }
+    meter.measure([&](int r) { DestroyWindow(parents[r]); });
+  }
+};
+
+}  // namespace
+
+FW_BENCH_CASE("destroy a form with N buttons", 1.15) {
+  TForm probe;
+  HFONT font = probe.Font.Handle;
+  fwbench::Scale(
+      "", {100, 400, 1600, 5000}, 1.15, 1.05, [](int n) { return FrameworkForms{n}; },
+      [font](int n) {
+        return RawForms{n, font};
+      });
+}

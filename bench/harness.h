@@ -29,6 +29,13 @@
 //   fwbench::CompareRow(row, target, framework, raw[, raw_times])
 //     The same, for a row named in full with a target of its own; raw_times
 //     counts the raw side's time that many times (N against 10 x N/10).
+//   fwbench::Scale(label, sizes, target, slope_target, framework(n), raw(n))
+//     A scale row: the pair row "<case><label> N=n" for each size (judged by
+//     target at the largest size only), then "<case><label> slope": each
+//     side's time fitted as log(time) against log(N), the framework's slope
+//     in the ratio column with a 95% interval (resampled pairs), judged by
+//     slope_target; the raw side's slope in the raw column, the framework's in
+//     the framework one. framework(n) and raw(n) return the sides for size n.
 //   fwbench::Record(row, framework_ns, raw_ns, target)
 //     A row measured some other way (a figure that is not a time); no interval.
 //
@@ -64,6 +71,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace fwbench {
 
@@ -128,6 +136,34 @@ Sampler SamplerOf(F& side) {
 // case's name to `name`.
 void Measure(const std::string& name, bool full_name, double target, const Sampler& framework,
              const Sampler& raw, double raw_times = 1);
+
+// Like Measure, and hands back each pair's times per operation.
+void MeasureSamples(const std::string& name, double target, const Sampler& framework,
+                    const Sampler& raw, std::vector<double>* fw_ns, std::vector<double>* raw_ns,
+                    double raw_times = 1, int min_pairs = 10);
+// The slope row of Scale from each size's samples.
+void RecordSlope(const std::string& row, double target, const std::vector<int>& sizes,
+                 const std::vector<std::vector<double>>& fw_ns,
+                 const std::vector<std::vector<double>>& raw_ns);
+std::string CaseName();
+
+// A size of a scale row can take a second a sample: its samples end with the
+// budget from this many pairs on, and the slope is fitted over every size's.
+constexpr int kScaleMinPairs = 6;
+
+template <typename MakeF, typename MakeR>
+void Scale(const std::string& label, const std::vector<int>& sizes, double target,
+           double slope_target, MakeF&& make_framework, MakeR&& make_raw) {
+  std::vector<std::vector<double>> fw(sizes.size()), raw(sizes.size());
+  const std::string name = CaseName() + label;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    auto f = make_framework(sizes[i]);
+    auto r = make_raw(sizes[i]);
+    MeasureSamples(name + " N=" + std::to_string(sizes[i]), i + 1 == sizes.size() ? target : 0,
+                   SamplerOf(f), SamplerOf(r), &fw[i], &raw[i], 1, kScaleMinPairs);
+  }
+  RecordSlope(name + " slope", slope_target, sizes, fw, raw);
+}
 
 template <typename F, typename R>
 void Compare(const std::string& label, F&& framework, R&& raw) {

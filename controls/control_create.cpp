@@ -51,6 +51,7 @@ void TControl::CreateHandle() {
   }
   CreatingControl = nullptr;
   if (!Handle) return;
+  NoteWindow(this);
   WatchWindow(Handle);
   // A top-level window keeps its menu where a child keeps its identifier.
   if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD) {
