@@ -3,7 +3,6 @@
 #include "bench/harness.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdio>
 
@@ -56,24 +55,14 @@ HWND MakeRawForm() {
   return raw;
 }
 
-// A framework window's top-level window has a tooltip window; its tools are
-// the controls that show hints (ShowHint), none in these cases, so nothing
-// watches the windows' messages.
-HWND AddTooltip(HWND w) {
-  return CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, w, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-}
-
 }  // namespace
 
 FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   TForm form;
   form.OnMouseMove = FormMoved;
   form.SetParent(nullptr);
+  // The same window in every respect but its procedure.
   HWND raw = MakeRawForm();
-  // The same window in every respect but its procedure, its tooltip window
-  // too.
-  HWND tip = AddTooltip(raw);
   fwbench::Compare(
       "",
       [&] {
@@ -83,7 +72,6 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
       [&] {
         for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
       });
-  DestroyWindow(tip);
   DestroyWindow(raw);
 }
 
@@ -128,7 +116,6 @@ FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10
   form.OnMouseMove = FormMoved;
   form.SetParent(nullptr);
   HWND raw = MakeRawForm();
-  HWND tip = AddTooltip(raw);
   double framework = 0, plain = 0;
   TakeTurns(
       kPostedMoves / kChunk,
@@ -147,7 +134,6 @@ FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10
       framework, plain);
   fwbench::Record("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", framework, plain,
                   1.10);
-  DestroyWindow(tip);
   DestroyWindow(raw);
 }
 
@@ -167,8 +153,6 @@ FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
                               nullptr, nullptr, instance, nullptr);
   HWND rawEdit = CreateWindowExA(0, "EDIT", "text", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100,
                                  20, root, nullptr, instance, nullptr);
-  // The form's one tooltip window, shared by its controls.
-  HWND tips[] = {AddTooltip(root)};
   ShowWindow(root, SW_SHOW);
   double framework = 0, plain = 0;
   TakeTurns(
@@ -195,7 +179,6 @@ FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
   double per1000 = 1000.0 / (kKeyChunk * kKeyChunks);
   fwbench::Record("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
                   framework * per1000, plain * per1000, 1.10);
-  for (HWND tip : tips) DestroyWindow(tip);
   DestroyWindow(root);
 }
 
@@ -210,22 +193,15 @@ FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
         form.SetVisible(TRUE);
         return form.Handle;
       },
-      // The same window by hand: a menu bar, a popup menu, a background brush,
-      // the big icon and a tooltip window.
+      // What the user sees, made by hand: a window of the form's styles and
+      // colour with the big icon, shown and painted.
       [&] {
-        HMENU bar = CreateMenu();
-        HMENU popup = CreatePopupMenu();
-        HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
         HWND w = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
                                  nullptr, nullptr, instance, nullptr);
-        SetMenu(w, bar);
         SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        AddTooltip(w);
         ShowWindow(w, SW_SHOW);
         UpdateWindow(w);
         DestroyWindow(w);
-        DestroyMenu(popup);
-        DeleteObject(brush);
         return w;
       });
 }
