@@ -130,7 +130,7 @@ struct TForm : TControl {
   int GetAlphaBlendValue() { return AlphaBlendValue; }
   void SetAlphaBlendValue(int value);
   int GetModalResult() { return ModalResult; }
-  void SetModalResult(int value) { ModalResult = value; }
+  void SetModalResult(int value);
 
   TForm* Self() { return this; }
   TControl* AsControl() { return TControl::Self(); }
