@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "controls/button.h"
+#include "collections/string_list.h"
 #include "controls/control.h"
+#include "controls/list_box.h"
 #include "forms/form.h"
 
 namespace {
@@ -268,4 +270,68 @@ FW_BENCH_CASE("destroy a form with N buttons", 1.15) {
       [font](int n) {
         return RawForms{n, font};
       });
+}
+
+namespace {
+
+constexpr int kLines = 1000;
+
+const char* const* LineTexts() {
+  static std::vector<std::string> texts;
+  static std::vector<const char*> pointers;
+  if (texts.empty()) {
+    for (int i = 0; i < kLines; ++i) texts.push_back("line " + std::to_string(i * 7919 % 100000));
+    for (const std::string& t : texts) pointers.push_back(t.c_str());
+  }
+  return pointers.data();
+}
+
+// The raw side: the same list box class, filled with LB_ADDSTRING.
+HWND RawListBox(HWND parent) {
+  return CreateWindowExA(
+      WS_EX_CLIENTEDGE, "LISTBOX", "",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0,
+      120, 100, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void RawFill(HWND list, const char* const* lines, bool storage) {
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  if (storage) SendMessageA(list, LB_INITSTORAGE, kLines, kLines * 12);
+  for (int i = 0; i < kLines; ++i)
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lines[i]));
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+}
+
+}  // namespace
+
+// A shown list filled with its redrawing held (a shown list box redraws on
+// every added item otherwise, raw or not), 1,000 lines at a time.
+FW_BENCH_CASE("list box fill, 1000 lines, redrawing held", 1.10) {
+  TForm form;
+  form.SetParent(nullptr);
+  form.SetVisible(TRUE);
+  TListBox list(form.AsControl(), 0, 0, 120, 100);
+  HWND raw = RawListBox(form.Handle);
+  const char* const* lines = LineTexts();
+  TStringList items;
+  for (int i = 0; i < kLines; ++i) items.Add(lines[i]);
+  fwbench::Compare(
+      ": Add",
+      [&] {
+        SendMessageA(list.Handle, WM_SETREDRAW, FALSE, 0);
+        list.Clear();
+        for (int i = 0; i < kLines; ++i) list.Add(lines[i]);
+        SendMessageA(list.Handle, WM_SETREDRAW, TRUE, 0);
+      },
+      [&] { RawFill(raw, lines, false); });
+  fwbench::Compare(
+      ": SetItems",
+      [&] {
+        SendMessageA(list.Handle, WM_SETREDRAW, FALSE, 0);
+        list.SetItems(items);
+        SendMessageA(list.Handle, WM_SETREDRAW, TRUE, 0);
+      },
+      [&] { RawFill(raw, lines, true); });
+  DestroyWindow(raw);
 }

@@ -2,6 +2,8 @@
 #include "controls/list_box.h"
 #include "app/text.h"
 
+#include <cstring>
+
 namespace {
 
 LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
@@ -16,14 +18,17 @@ struct ItemMessages {
   const wchar_t* systemClass;
   UINT add, insert, remove, reset, count, textLength, text, findExact, getCurrent, setCurrent;
   LRESULT error;
+  UINT initStorage;
 };
 
 const ItemMessages kListBox = {L"LISTBOX",         LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
                                LB_RESETCONTENT,    LB_GETCOUNT,  LB_GETTEXTLEN,   LB_GETTEXT,
-                               LB_FINDSTRINGEXACT, LB_GETCURSEL, LB_SETCURSEL,    LB_ERR};
+                               LB_FINDSTRINGEXACT, LB_GETCURSEL, LB_SETCURSEL,    LB_ERR,
+                               LB_INITSTORAGE};
 const ItemMessages kComboBox = {L"COMBOBOX",        CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
                                 CB_RESETCONTENT,    CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTEXT,
-                                CB_FINDSTRINGEXACT, CB_GETCURSEL, CB_SETCURSEL,    CB_ERR};
+                                CB_FINDSTRINGEXACT, CB_GETCURSEL, CB_SETCURSEL,    CB_ERR,
+                                CB_INITSTORAGE};
 
 constexpr DWORD kListStyle =
     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
@@ -44,9 +49,9 @@ int Count(HWND h, const ItemMessages& k) {
   return h && n != k.error ? static_cast<int>(n) : 0;
 }
 
-int AddItem(HWND h, const ItemMessages& k, const std::string& text) {
+int AddItem(HWND h, const ItemMessages& k, const char* text) {
   if (!h) return -1;
-  LRESULT at = Send(h, k.add, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  LRESULT at = Send(h, k.add, 0, reinterpret_cast<LPARAM>(text));
   return at < 0 ? -1 : static_cast<int>(at);
 }
 
@@ -96,6 +101,10 @@ TStringList Items(HWND h, const ItemMessages& k) {
 void FillItems(HWND h, const ItemMessages& k, const TStringList& items) {
   if (!h) return;
   Send(h, k.reset);
+  // The count is known: the control sizes its storage once, not step by step.
+  size_t bytes = 0;
+  for (int32_t i = 0; i < items.Count; ++i) bytes += strlen(items.Items[i]) + 1;
+  Send(h, k.initStorage, static_cast<WPARAM>(items.Count), static_cast<LPARAM>(bytes));
   for (int32_t i = 0; i < items.Count; ++i)
     Send(h, k.add, 0, reinterpret_cast<LPARAM>(items.Items[i]));
 }
@@ -154,7 +163,8 @@ TListBox::TListBox(TControl* parent, int left, int top, int width, int height)
 
 TListBox::~TListBox() { ListBoxClass.Release(this); }
 
-int TListBox::Add(const std::string& text) { return AddItem(Handle, kListBox, text); }
+int TListBox::Add(const std::string& text) { return AddItem(Handle, kListBox, text.c_str()); }
+int TListBox::Add(const char* text) { return AddItem(Handle, kListBox, text ? text : ""); }
 void TListBox::Insert(int index, const std::string& text) {
   InsertItem(Handle, kListBox, index, text);
 }
@@ -231,7 +241,8 @@ TComboBox::TComboBox(TControl* parent, int left, int top, int width, int height)
 
 TComboBox::~TComboBox() { ComboBoxClass.Release(this); }
 
-int TComboBox::Add(const std::string& text) { return AddItem(Handle, kComboBox, text); }
+int TComboBox::Add(const std::string& text) { return AddItem(Handle, kComboBox, text.c_str()); }
+int TComboBox::Add(const char* text) { return AddItem(Handle, kComboBox, text ? text : ""); }
 void TComboBox::Insert(int index, const std::string& text) {
   InsertItem(Handle, kComboBox, index, text);
 }

@@ -28,7 +28,9 @@ struct TListBox : TControl {
   TListBox& operator=(const TListBox&) = delete;
 
   // Where the item went: its place in a sorted list, or -1 when it failed.
+  // A text of the program's (a literal) goes as it is, with no copy.
   int Add(const std::string& text);
+  int Add(const char* text);
   // Out-of-range positions (beyond Count) do nothing.
   void Insert(int index, const std::string& text);
   void Delete(int index);
@@ -74,6 +76,7 @@ struct TComboBox : TControl {
   TComboBox& operator=(const TComboBox&) = delete;
 
   int Add(const std::string& text);
+  int Add(const char* text);
   void Insert(int index, const std::string& text);
   void Delete(int index);
   void Clear();
