@@ -335,3 +335,60 @@ FW_BENCH_CASE("list box fill, 1000 lines, redrawing held", 1.10) {
       [&] { RawFill(raw, lines, true); });
   DestroyWindow(raw);
 }
+
+namespace {
+
+// Bytes in use on every heap of the process (the C runtime's and the
+// system's, where the window system keeps its windows).
+double HeapBytes() {
+  HANDLE heaps[64];
+  DWORD n = GetProcessHeaps(64, heaps);
+  double bytes = 0;
+  for (DWORD i = 0; i < n && i < 64; ++i) {
+    PROCESS_HEAP_ENTRY entry = {};
+    HeapLock(heaps[i]);
+    while (HeapWalk(heaps[i], &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    HeapUnlock(heaps[i]);
+  }
+  return bytes;
+}
+
+constexpr int kHeapControls = 1000;
+
+}  // namespace
+
+// Not a timing: heap bytes per button while its window lives, the record
+// (made with new) and its window against the window alone, made raw.
+FW_BENCH_CASE("heap per control: bytes per TButton (raw: a BUTTON window)", 2.0) {
+  TForm form;
+  form.SetParent(nullptr);
+  HWND raw_parent = CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", WS_POPUP, 0, 0, 300, 250,
+                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  std::vector<TButton*> buttons;
+  std::vector<HWND> windows;
+  buttons.reserve(kHeapControls);
+  windows.reserve(kHeapControls);
+  // One of each first: classes, fonts and the system's first-use tables.
+  delete new TButton(form.AsControl(), "OK", 0, 0);
+  DestroyWindow(CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 0, 0, 75, 25, raw_parent,
+                                nullptr, nullptr, nullptr));
+  double before = HeapBytes();
+  for (int i = 0; i < kHeapControls; ++i)
+    buttons.push_back(new TButton(form.AsControl(), "OK", i % 200, i % 150));
+  double framework = (HeapBytes() - before) / kHeapControls;
+  for (TButton* b : buttons) delete b;
+  before = HeapBytes();
+  for (int i = 0; i < kHeapControls; ++i) {
+    HWND w = CreateWindowExA(
+        0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i % 200, i % 150, 75, 25, raw_parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + i)), nullptr, nullptr);
+    SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
+    windows.push_back(w);
+  }
+  double raw = (HeapBytes() - before) / kHeapControls;
+  for (HWND w : windows) DestroyWindow(w);
+  DestroyWindow(raw_parent);
+  fwbench::Record("heap per control: bytes per TButton (raw: a BUTTON window)", framework, raw,
+                  2.0);
+}
