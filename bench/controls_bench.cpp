@@ -351,11 +351,20 @@ FW_BENCH_CASE("list box fill, 1000 lines, redrawing held", 1.10) {
   form.SetParent(nullptr);
   form.SetVisible(TRUE);
   TListBox list(form.AsControl(), 0, 0, 120, 100);
-  HWND raw = RawListBox(form.Handle);
+  // The raw list in a shown window of its own thread's, away from the
+  // framework's hook.
+  auto raw_list = [] {
+    thread_local HWND parent =
+        CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                        250, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    thread_local HWND list = RawListBox(parent);
+    return list;
+  };
   const char* const* lines = LineTexts();
   TStringList items;
   for (int i = 0; i < kLines; ++i) items.Add(lines[i]);
-  fwbench::Compare(
+  BenchClass();
+  fwbench::CompareRawApart(
       ": Add",
       [&] {
         SendMessageA(list.Handle, WM_SETREDRAW, FALSE, 0);
@@ -363,16 +372,15 @@ FW_BENCH_CASE("list box fill, 1000 lines, redrawing held", 1.10) {
         for (int i = 0; i < kLines; ++i) list.Add(lines[i]);
         SendMessageA(list.Handle, WM_SETREDRAW, TRUE, 0);
       },
-      [&] { RawFill(raw, lines, false); });
-  fwbench::Compare(
+      [&] { RawFill(raw_list(), lines, false); });
+  fwbench::CompareRawApart(
       ": SetItems",
       [&] {
         SendMessageA(list.Handle, WM_SETREDRAW, FALSE, 0);
         list.SetItems(items);
         SendMessageA(list.Handle, WM_SETREDRAW, TRUE, 0);
       },
-      [&] { RawFill(raw, lines, true); });
-  DestroyWindow(raw);
+      [&] { RawFill(raw_list(), lines, true); });
 }
 
 namespace {

@@ -186,10 +186,13 @@ FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
   DestroyWindow(root);
 }
 
+// The raw side on a thread of its own: the framework's thread-wide hook
+// would slow it (see the row below).
 FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HICON icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_WINLOGO));
-  fwbench::Compare(
+  RawClass();
+  fwbench::CompareRawApart(
       "",
       [&] {
         TForm form;
@@ -208,6 +211,31 @@ FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
         DestroyWindow(w);
         return w;
       });
+}
+
+// What the framework's thread-wide hook costs code that does not use the
+// framework: 100 raw child windows made, focused and destroyed in a hidden
+// window of the thread's own, on the framework's thread (where forms live,
+// so the hook is there) and on a thread of its own.
+FW_BENCH_CASE("raw child windows on the framework's thread (raw: a thread of its own)", 1.03) {
+  TForm form;
+  form.SetParent(nullptr);  // the hook is in place from the first window on
+  RawClass();
+  auto children = [] {
+    thread_local HWND parent =
+        CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", WS_POPUP, 0, 0, 300, 250, nullptr,
+                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND last = nullptr;
+    for (int i = 0; i < 100; ++i) {
+      last = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i, i, 75, 25,
+                             parent, nullptr, nullptr, nullptr);
+      SetFocus(last);
+      DestroyWindow(last);
+    }
+    return last;
+  };
+  auto apart = children;
+  fwbench::CompareRawApart("", children, apart);
 }
 
 namespace {

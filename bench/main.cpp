@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -200,6 +203,53 @@ void Record(const std::string& row, double framework_ns, double raw_ns, double t
 }
 
 std::string CaseName() { return CurrentCase(); }
+
+struct Worker::State {
+  std::mutex lock;
+  std::condition_variable changed;
+  const Sampler* side = nullptr;
+  int runs = 0;
+  double ns = 0;
+  bool busy = false, quit = false;
+  std::thread thread;
+};
+
+Worker::Worker() : state_(new State) {
+  State* s = state_;
+  s->thread = std::thread([s] {
+    std::unique_lock<std::mutex> hold(s->lock);
+    for (;;) {
+      s->changed.wait(hold, [s] { return s->busy || s->quit; });
+      if (s->quit) return;
+      hold.unlock();
+      double ns = (*s->side)(s->runs);  // timed inside, on this thread
+      hold.lock();
+      s->ns = ns;
+      s->busy = false;
+      s->changed.notify_all();
+    }
+  });
+}
+
+Worker::~Worker() {
+  {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->quit = true;
+  }
+  state_->changed.notify_all();
+  state_->thread.join();
+  delete state_;
+}
+
+double Worker::Run(const Sampler& side, int runs) {
+  std::unique_lock<std::mutex> hold(state_->lock);
+  state_->side = &side;
+  state_->runs = runs;
+  state_->busy = true;
+  state_->changed.notify_all();
+  state_->changed.wait(hold, [this] { return !state_->busy; });
+  return state_->ns;
+}
 
 namespace {
 
