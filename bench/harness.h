@@ -167,7 +167,9 @@ class Worker {
 
 // A size of a scale row can take a second a sample: its samples end with the
 // budget from this many pairs on, and the slope is fitted over every size's.
-constexpr int kScaleMinPairs = 6;
+// With 6 the interval was the smallest to the largest pair, and one slow
+// pair of 5,000 children changed the row's verdict between runs.
+constexpr int kScaleMinPairs = 10;
 
 template <typename MakeF, typename MakeR>
 void Scale(const std::string& label, const std::vector<int>& sizes, double target,
