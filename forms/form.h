@@ -55,6 +55,9 @@ using TMouseMoveEvent = void (*)(TForm* Sender, int X, int Y, int Keys);
 using TMouseWheelEvent = void (*)(TForm* Sender, int Direction, int X, int Y, int Keys);
 using TKeyPressEvent = void (*)(TForm* Sender, char Key);
 using TKeyEvent = void (*)(TForm* Sender, WORD Key, DWORD KeyCode);
+// Sender: the control (or the form) whose context menu is about to open;
+// MousePos in its client area (units), Handled = TRUE opens none.
+using TContextPopupEvent = void (*)(TControl* Sender, POINT MousePos, BOOL& Handled);
 
 struct TForm : TControl {
   int WindowState = SW_HIDE;
@@ -95,6 +98,9 @@ struct TForm : TControl {
   // The child that had the focus when the form was last deactivated; it gets
   // the focus back when the form is activated again.
   HWND LastFocus = nullptr;
+  // Before any context menu of the form or of its controls opens (to select
+  // the row under the mouse first).
+  TContextPopupEvent OnContextPopup = nullptr;
 
   TForm();
   ~TForm();
@@ -155,6 +161,10 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // True while the record is a form that has not been destroyed.
 bool IsLivingForm(const TControl* control);
+
+// Asks the OnContextPopup of the control's form before its menu opens at
+// the screen point; true when the slot handled it or freed the control.
+bool ContextPopupHandled(TControl* control, POINT screen);
 
 // A form on the heap that the framework handed out: the only kind that the
 // "TForm" window property may have destroyed together with its window.

@@ -1,0 +1,27 @@
+// The form's say before a context menu opens.
+#include "app/platform.h"
+#include "forms/form.h"
+
+#include "app/dpi.h"
+
+bool ContextPopupHandled(TControl* control, POINT screen) {
+  TControl* top = control;
+  while (top && !IsLivingForm(top)) top = top->Parent;
+  auto* form = static_cast<TForm*>(top);
+  if (!form || !form->OnContextPopup || !control->Handle) return false;
+  POINT pt = screen;
+  if (screen.x == -1 && screen.y == -1) {  // from the keyboard: the control's centre
+    RECT r;
+    GetClientRect(control->Handle, &r);
+    pt = {r.right / 2, r.bottom / 2};
+  } else {
+    ScreenToClient(control->Handle, &pt);
+  }
+  HDC dc = GetDC(control->Handle);
+  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : kUnitDpi;
+  if (dc) ReleaseDC(control->Handle, dc);
+  pt = {PixelsToUnits(pt.x, dpi), PixelsToUnits(pt.y, dpi)};
+  BOOL handled = FALSE;
+  form->OnContextPopup(control, pt, handled);
+  return handled || !IsLivingControl(control);
+}
