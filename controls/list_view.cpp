@@ -296,8 +296,13 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       case FM_CREATED:
         Restore(v);
         return 0;
-      case FM_NOTIFY:
-        return Notified(v, h, w, l);
+      case FM_NOTIFY: {
+        // A slot may free the record: its window then outlives it a little.
+        ++v->NotifyDepth;
+        LRESULT result = Notified(v, h, w, l);
+        if (IsLivingControl(v)) --v->NotifyDepth;
+        return result;
+      }
       case WM_DESTROY:
         if (IsRealDestruction(h, m)) Save(v);
         break;
@@ -358,7 +363,10 @@ TListView::TListView(TControl* parent, int left, int top, int width, int height)
 }
 
 TListView::~TListView() {
-  ListViewClass.Release(this);
+  if (NotifyDepth > 0)
+    ListViewClass.ReleaseLater(this);
+  else
+    ListViewClass.Release(this);
   for (TListItem* item : Items) delete item;
 }
 
@@ -475,9 +483,13 @@ void TListView::Insert(int index, const std::string& caption,
 void TListView::Delete(int index) {
   if (!IsItem(this, index)) return;
   TListItem* item = Items[index];
-  // The control lets go of the row first: its notifications still find it.
+  // The control lets go of the row first: its notifications still find it,
+  // and their slots may free the record or move rows.
   Send(Handle, LVM_DELETEITEM, index);
-  Items.erase(Items.begin() + index);
+  if (!IsLivingControl(this)) return;
+  auto at = std::find(Items.begin(), Items.end(), item);
+  if (at == Items.end()) return;
+  Items.erase(at);
   delete item;
 }
 
@@ -622,11 +634,15 @@ void TListView::SetItemIndex(int value) {
       Items[i]->Selected = Items[i]->Focused = static_cast<int>(i) == value;
     return;
   }
-  SetNativeState(Handle, -1, 0, LVIS_SELECTED);
-  if (!InList(this, value)) return;
-  SetNativeState(Handle, value, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  // Both changes fire OnSelect, which may free the record: only the window
+  // is used after them.
+  HWND h = Handle;
+  bool in = InList(this, value);
   // Selection marks where Shift+click and Shift+arrows start from.
-  Send(Handle, LVM_SETSELECTIONMARK, 0, value);
+  if (in) Send(h, LVM_SETSELECTIONMARK, 0, value);
+  SetNativeState(h, -1, 0, LVIS_SELECTED);
+  if (in && IsWindow(h))
+    SetNativeState(h, value, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 int TListView::GetSelCount() {

@@ -100,6 +100,7 @@ struct TListView : TControl {
   TListItem DataItem;
   int DataIndex = -1;
   BOOL Restoring = FALSE;  // the items go into a new window: no slots
+  int NotifyDepth = 0;     // notifications running: freeing the record waits for the window
 
   TListViewSlots::Select OnSelect = nullptr;
   TListViewSlots::Item OnDblClick = nullptr;  // Index -1: below the rows

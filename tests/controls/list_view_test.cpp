@@ -202,7 +202,17 @@ TEST_F(ListViewTest, RandomOperationsKeepTheControlInStepWithTheRecord) {
         break;
       case 11:
         if (random() % 8 == 0) list.Clear();
-        if (random() % 8 == 1) list.RecreateHandle();
+        if (random() % 8 == 1) {  // a new window: nothing the old one showed is lost
+          auto states = [&] {
+            std::vector<int> s;
+            for (int i = 0; i < list.GetCount(); ++i)
+              s.push_back(list.GetChecked(i) * 4 + list.GetSelected(i) * 2 + list.GetFocused(i));
+            return s;
+          };
+          std::vector<int> before = states();
+          list.RecreateHandle();
+          ASSERT_EQ(states(), before) << "step " << step;
+        }
         break;
     }
     ExpectSameAsControl(list, step);
