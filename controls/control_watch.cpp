@@ -9,7 +9,6 @@
 
 namespace {
 
-
 std::unordered_set<WNDPROC>& SelfWatching() {
   static std::unordered_set<WNDPROC> procs;
   return procs;

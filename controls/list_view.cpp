@@ -37,13 +37,6 @@ LRESULT Send(HWND h, UINT m, WPARAM w, T* p) {
   return Send(h, m, w, reinterpret_cast<LPARAM>(p));
 }
 
-int Dpi(HWND h) {
-  HDC dc = GetDC(h);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : kUnitDpi;
-  if (dc) ReleaseDC(h, dc);
-  return dpi;
-}
-
 DWORD StyleOf(const TListView* v) {
   DWORD s = (v->Style & ~static_cast<DWORD>(LVS_TYPEMASK | LVS_SINGLESEL | LVS_EDITLABELS |
                                             LVS_SHOWSELALWAYS | LVS_OWNERDATA)) |
@@ -131,7 +124,7 @@ void InsertNativeColumn(TListView* v, int index) {
   LVCOLUMNW c = {};
   c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
   c.pszText = &caption[0];
-  c.cx = UnitsToPixels(col.Width, Dpi(v->Handle));
+  c.cx = UnitsToPixels(col.Width, ControlDpi(v->Handle));
   c.fmt = index == 0 ? LVCFMT_LEFT : kColumnFormat[col.Alignment];
   c.iSubItem = index;
   Send(v->Handle, LVM_INSERTCOLUMNW, index, &c);
@@ -182,7 +175,7 @@ void Restore(TListView* v) {
 // WM_DESTROY: what only the control knew stays in the record.
 void Save(TListView* v) {
   HWND h = v->Handle;
-  int dpi = Dpi(h);
+  int dpi = ControlDpi(h);
   for (int i = 0; i < v->GetColumnCount(); ++i)
     v->Columns[i].Width = PixelsToUnits(static_cast<int>(Send(h, LVM_GETCOLUMNWIDTH, i)), dpi);
   if (v->OwnerData) {
@@ -430,8 +423,8 @@ void TListView::SetColumnCaption(int index, const std::string& value) {
 int TListView::GetColumnWidth(int index) {
   if (index < 0 || index >= GetColumnCount()) return 0;
   if (Handle)  // the user may have dragged it
-    Columns[index].Width =
-        PixelsToUnits(static_cast<int>(Send(Handle, LVM_GETCOLUMNWIDTH, index)), Dpi(Handle));
+    Columns[index].Width = PixelsToUnits(static_cast<int>(Send(Handle, LVM_GETCOLUMNWIDTH, index)),
+                                         ControlDpi(Handle));
   return Columns[index].Width;
 }
 
@@ -440,7 +433,7 @@ void TListView::SetColumnWidth(int index, int value) {
   if (value < 0 && value != ColumnAutoSize && value != ColumnAutoSizeHeader) return;
   if (value >= 0) Columns[index].Width = value;
   if (!Handle) return;
-  int pixels = value >= 0 ? UnitsToPixels(value, Dpi(Handle))
+  int pixels = value >= 0 ? UnitsToPixels(value, ControlDpi(Handle))
                           : (value == ColumnAutoSize ? LVSCW_AUTOSIZE : LVSCW_AUTOSIZE_USEHEADER);
   Send(Handle, LVM_SETCOLUMNWIDTH, index, MAKELPARAM(pixels, 0));
   GetColumnWidth(index);
@@ -684,7 +677,7 @@ int TListView::FindCaption(int start, const std::string& text, BOOL partial) {
 
 int TListView::ItemAtPos(int x, int y) {
   if (!Handle) return -1;
-  int dpi = Dpi(Handle);
+  int dpi = ControlDpi(Handle);
   LVHITTESTINFO hit = {};
   hit.pt = {UnitsToPixels(x, dpi), UnitsToPixels(y, dpi)};
   int at = static_cast<int>(Send(Handle, LVM_HITTEST, 0, &hit));

@@ -601,9 +601,7 @@ void TTreeView::SetSelected(TTreeNode* node) {
 
 TTreeNode* TTreeView::NodeAtPos(int x, int y) {
   if (!Handle) return nullptr;
-  HDC dc = GetDC(Handle);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : kUnitDpi;
-  if (dc) ReleaseDC(Handle, dc);
+  int dpi = ControlDpi(Handle);
   TVHITTESTINFO hit = {};
   hit.pt = {UnitsToPixels(x, dpi), UnitsToPixels(y, dpi)};
   auto item = reinterpret_cast<HTREEITEM>(Send(Handle, TVM_HITTEST, 0, &hit));

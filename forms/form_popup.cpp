@@ -3,6 +3,7 @@
 #include "forms/form.h"
 
 #include "app/dpi.h"
+#include "controls/control_class.h"
 
 bool ContextPopupHandled(TControl* control, POINT screen) {
   TControl* top = control;
@@ -17,9 +18,7 @@ bool ContextPopupHandled(TControl* control, POINT screen) {
   } else {
     ScreenToClient(control->Handle, &pt);
   }
-  HDC dc = GetDC(control->Handle);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : kUnitDpi;
-  if (dc) ReleaseDC(control->Handle, dc);
+  int dpi = ControlDpi(control->Handle);
   pt = {PixelsToUnits(pt.x, dpi), PixelsToUnits(pt.y, dpi)};
   BOOL handled = FALSE;
   form->OnContextPopup(control, pt, handled);
