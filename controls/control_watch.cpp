@@ -9,6 +9,7 @@
 
 namespace {
 
+
 std::unordered_set<WNDPROC>& SelfWatching() {
   static std::unordered_set<WNDPROC> procs;
   return procs;
