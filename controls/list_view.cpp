@@ -730,11 +730,11 @@ void TListView::Sort(int column, BOOL ascending) {
   }
   if (column < 0 || column >= std::max(1, GetColumnCount())) return;
   auto compare = OnCompare;
+  SortColumn = column;  // the slot may read the direction it sorts in
+  SortAscending = ascending;
   std::stable_sort(Items.begin(), Items.end(), [&](const TListItem* a, const TListItem* b) {
     return ascending ? compare(this, *a, *b, column) < 0 : compare(this, *b, *a, column) < 0;
   });
-  SortColumn = column;
-  SortAscending = ascending;
   SortNative(this);
   if (Handle) ShowSortArrow(this);
 }

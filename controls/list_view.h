@@ -70,7 +70,8 @@ struct TListViewSlots {
   using Edited = void (*)(TListView* Sender, int Index, std::string& Text, BOOL& Accept);
   // Fills Item (Caption, SubItems, ImageIndex) for row Index of OwnerData.
   using Data = void (*)(TListView* Sender, int Index, TListItem& Item);
-  // < 0, 0, > 0 as a before, equal to, after b; for Sort.
+  // < 0, 0, > 0 as a before, equal to, after b; for Sort, which has set
+  // SortColumn and SortAscending to what it sorts by when it calls.
   using Compare = int (*)(TListView* Sender, const TListItem& A, const TListItem& B, int Column);
 };
 
