@@ -94,7 +94,7 @@ void InsertNativeItem(HWND h, int index, TListItem* item) {
   it.iItem = index;
   it.pszText = LPSTR_TEXTCALLBACKW;
   it.iImage = I_IMAGECALLBACK;
-  it.lParam = reinterpret_cast<LPARAM>(item);
+  it.lParam = item->Id;
   Send(h, LVM_INSERTITEMW, 0, &it);
 }
 
@@ -320,8 +320,6 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return ListViewClass.CallBase(h, m, w, l);
 }
 
-int CompareBytes(const std::string& a, const std::string& b) { return a.compare(b); }
-
 int CompareNoCase(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
@@ -333,16 +331,20 @@ int CompareNoCase(const std::string& a, const std::string& b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-int CALLBACK CompareRanks(LPARAM a, LPARAM b, LPARAM) {
-  return reinterpret_cast<const TListItem*>(a)->Rank - reinterpret_cast<const TListItem*>(b)->Rank;
+int CALLBACK ComparePlaces(LPARAM a, LPARAM b, LPARAM places) {
+  const int* place = reinterpret_cast<const int*>(places);
+  return place[a] - place[b];
 }
 
-// The record's order is the truth: the control's rows (and their states)
-// are put in it by the places the sort gave.
+// The record's order is the truth: the control's rows (with their states)
+// are put in it by the places the sort gave, looked up by the rows' numbers
+// in one small array as a raw program would.
 void SortNative(TListView* v) {
   if (!v->Handle) return;
-  for (size_t i = 0; i < v->Items.size(); ++i) v->Items[i]->Rank = static_cast<int>(i);
-  Send(v->Handle, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareRanks));
+  std::vector<int> place(v->NextId);
+  for (size_t i = 0; i < v->Items.size(); ++i) place[v->Items[i]->Id] = static_cast<int>(i);
+  Send(v->Handle, LVM_SORTITEMS, reinterpret_cast<WPARAM>(place.data()),
+       reinterpret_cast<LPARAM>(ComparePlaces));
 }
 
 }  // namespace
@@ -465,6 +467,12 @@ void TListView::Insert(int index, const std::string& caption,
                        const std::vector<std::string>& subItems) {
   if (OwnerData || index < 0 || index > static_cast<int>(Items.size())) return;
   auto* item = new TListItem;
+  if (FreeIds.empty()) {
+    item->Id = NextId++;
+  } else {
+    item->Id = FreeIds.back();
+    FreeIds.pop_back();
+  }
   item->Caption = caption;
   item->SubItems = subItems;
   Items.insert(Items.begin() + index, item);
@@ -483,6 +491,7 @@ void TListView::Delete(int index) {
   auto at = std::find(Items.begin(), Items.end(), item);
   if (at == Items.end()) return;
   Items.erase(at);
+  FreeIds.push_back(item->Id);
   delete item;
 }
 
@@ -494,6 +503,8 @@ void TListView::Clear() {
   Send(Handle, LVM_DELETEALLITEMS);
   std::vector<TListItem*> gone;
   gone.swap(Items);
+  FreeIds.clear();
+  NextId = 0;
   for (TListItem* item : gone) delete item;
 }
 
@@ -707,15 +718,37 @@ void TListView::EndUpdate() {
   InvalidateRect(Handle, nullptr, TRUE);
 }
 
+namespace {
+
+// Each row's key looked up once, the comparison inlined: the sort then reads
+// the texts as a sort of the texts alone would.
+struct KeyedRow {
+  const std::string* key;
+  TListItem* item;
+};
+
+template <typename Less>
+void SortRows(std::vector<KeyedRow>& rows, BOOL ascending, Less less) {
+  if (ascending)
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const KeyedRow& a, const KeyedRow& b) { return less(*a.key, *b.key); });
+  else
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const KeyedRow& a, const KeyedRow& b) { return less(*b.key, *a.key); });
+}
+
+}  // namespace
+
 void TListView::SortByColumn(int column, BOOL ascending, int kind) {
   if (column < 0 || column >= std::max(1, GetColumnCount())) return;
-  int (*compare)(const std::string&, const std::string&) =
-      kind == SortBytes ? CompareBytes : CompareNoCase;
-  std::stable_sort(Items.begin(), Items.end(), [&](const TListItem* a, const TListItem* b) {
-    const std::string& x = ColumnText(*a, column);
-    const std::string& y = ColumnText(*b, column);
-    return ascending ? compare(x, y) < 0 : compare(y, x) < 0;
-  });
+  std::vector<KeyedRow> rows(Items.size());
+  for (size_t i = 0; i < Items.size(); ++i) rows[i] = {&ColumnText(*Items[i], column), Items[i]};
+  if (kind == SortBytes)
+    SortRows(rows, ascending, [](const std::string& a, const std::string& b) { return a < b; });
+  else
+    SortRows(rows, ascending,
+             [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+  for (size_t i = 0; i < rows.size(); ++i) Items[i] = rows[i].item;
   SortColumn = column;
   SortAscending = ascending;
   SortKind = kind;

@@ -51,7 +51,7 @@ struct TListItem {
   BOOL Selected = FALSE;
   BOOL Focused = FALSE;
   BOOL Checked = FALSE;
-  int Rank = 0;  // the place a sort gave it, for the control's own sort
+  int Id = 0;  // the row's number in the control (its lParam), unique in the list
 };
 
 struct TListColumn {
@@ -78,6 +78,8 @@ struct TListViewSlots {
 struct TListView : TControl {
   std::vector<TListColumn> Columns;
   std::vector<TListItem*> Items;  // owned; empty with OwnerData
+  std::vector<int> FreeIds;       // numbers of deleted rows, for new ones
+  int NextId = 0;
   int ViewStyle = ViewReport;
   BOOL GridLines = FALSE;
   BOOL RowSelect = FALSE;  // the whole row shows selected

@@ -78,7 +78,7 @@ void ExpectSameAsControl(TListView& v, int step) {
     ASSERT_EQ(fwtest::Utf8(buffer), v.Columns[c].Caption) << "step " << step;
   }
   for (int i = 0; i < v.GetCount(); ++i) {
-    ASSERT_EQ(NativeParam(h, i), reinterpret_cast<LPARAM>(v.Items[i])) << "step " << step;
+    ASSERT_EQ(NativeParam(h, i), v.Items[i]->Id) << "step " << step;
     for (int c = 0; c < v.GetColumnCount(); ++c)
       ASSERT_EQ(NativeText(h, i, c), c ? v.GetSubItem(i, c - 1) : v.GetCaption(i))
           << "step " << step << " row " << i << " column " << c;
