@@ -245,7 +245,7 @@ LRESULT Notified(TListView* v, HWND h, WPARAM code, LPARAM l) {
       return 0;
     case LVN_ODSTATECHANGED: {
       const auto* n = reinterpret_cast<NMLVODSTATECHANGE*>(l);
-      if ((n->uNewState ^ n->uOldState) & LVIS_SELECTED)
+      if (!v->Restoring && ((n->uNewState ^ n->uOldState) & LVIS_SELECTED))
         FireSlot(v->OnSelect, v, -1, static_cast<BOOL>((n->uNewState & LVIS_SELECTED) != 0));
       return 0;
     }

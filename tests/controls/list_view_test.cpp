@@ -10,6 +10,7 @@
 
 #include "controls/list_view.h"
 #include "list_input.h"
+#include "graphics/image_list.h"
 #include "menus/menu.h"
 #include "record_fixture.h"
 
@@ -152,6 +153,18 @@ TEST_F(ListViewTest, PropertiesReadBackFromTheControl) {
   }
   list.SetViewStyle(7);  // unknown: unchanged
   EXPECT_EQ(list.GetViewStyle(), ViewReport);
+  TImageList small, large;
+  list.SetSmallImages(&small);
+  list.SetLargeImages(&large);
+  list.RecreateHandle();  // and again in a new window
+  EXPECT_EQ(SendMessageW(list.Handle, LVM_GETIMAGELIST, LVSIL_SMALL, 0),
+            reinterpret_cast<LRESULT>(small.Handle));
+  EXPECT_EQ(SendMessageW(list.Handle, LVM_GETIMAGELIST, LVSIL_NORMAL, 0),
+            reinterpret_cast<LRESULT>(large.Handle));
+  EXPECT_EQ(list.GetColumnWidth(0), 150);
+  EXPECT_EQ(list.GetColumnCaption(2), "Modified");
+  list.SetSmallImages(nullptr);
+  list.SetLargeImages(nullptr);
 }
 
 // The record holds the rows, the control their places and states: after each

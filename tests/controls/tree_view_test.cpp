@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/tree_view.h"
+#include "graphics/image_list.h"
 #include "list_input.h"
 #include "record_fixture.h"
 
@@ -192,6 +193,11 @@ TEST_F(TreeViewTest, PathsSortingAndStatesThroughAWindowThatGoes) {
   const DWORD styles[] = {TVS_HASLINES, TVS_HASBUTTONS, TVS_LINESATROOT, TVS_CHECKBOXES};
   void (TTreeView::*setters[])(BOOL) = {&TTreeView::SetShowLines, &TTreeView::SetShowButtons,
                                         &TTreeView::SetShowRoot, &TTreeView::SetCheckBoxes};
+  TImageList images;
+  tree.SetImages(&images);
+  EXPECT_EQ(SendMessageW(tree.Handle, TVM_GETIMAGELIST, TVSIL_NORMAL, 0),
+            reinterpret_cast<LRESULT>(images.Handle));
+  tree.SetImages(nullptr);
   for (int i = 0; i < 4; ++i)
     for (BOOL on : {FALSE, TRUE}) {
       (tree.*setters[i])(on);
