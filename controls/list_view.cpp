@@ -320,17 +320,6 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return ListViewClass.CallBase(h, m, w, l);
 }
 
-int CompareNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-    if (x != y) return x - y;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 int CALLBACK ComparePlaces(LPARAM a, LPARAM b, LPARAM places) {
   const int* place = reinterpret_cast<const int*>(places);
   return place[a] - place[b];
@@ -679,8 +668,8 @@ int TListView::FindCaption(int start, const std::string& text, BOOL partial) {
     if (!item) return -1;
     const std::string& caption = item->Caption;
     if (partial ? caption.size() >= text.size() &&
-                      CompareNoCase(caption.substr(0, text.size()), text) == 0
-                : CompareNoCase(caption, text) == 0)
+                      CompareIgnoringCase(caption.substr(0, text.size()), text) == 0
+                : CompareIgnoringCase(caption, text) == 0)
       return i;
   }
   return -1;
@@ -746,8 +735,9 @@ void TListView::SortByColumn(int column, BOOL ascending, int kind) {
   if (kind == SortBytes)
     SortRows(rows, ascending, [](const std::string& a, const std::string& b) { return a < b; });
   else
-    SortRows(rows, ascending,
-             [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+    SortRows(rows, ascending, [](const std::string& a, const std::string& b) {
+      return CompareIgnoringCase(a, b) < 0;
+    });
   for (size_t i = 0; i < rows.size(); ++i) Items[i] = rows[i].item;
   SortColumn = column;
   SortAscending = ascending;

@@ -313,17 +313,6 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return TreeViewClass.CallBase(h, m, w, l);
 }
 
-int CompareNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-    if (x != y) return x - y;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 int CALLBACK CompareRanks(LPARAM a, LPARAM b, LPARAM) {
   return reinterpret_cast<const TTreeNode*>(a)->Rank - reinterpret_cast<const TTreeNode*>(b)->Rank;
 }
@@ -633,10 +622,10 @@ void TTreeView::SortChildren(TTreeNode* parent, BOOL recurse) {
   TTreeNode* under = parent ? parent : &Root;
   if (under->Owner != this || under->Deleted) return;
   auto compare = OnCompare;
-  std::stable_sort(under->Children.begin(), under->Children.end(),
-                   [this, compare](TTreeNode* a, TTreeNode* b) {
-                     return compare ? compare(this, a, b) < 0 : CompareNoCase(a->Text, b->Text) < 0;
-                   });
+  std::stable_sort(
+      under->Children.begin(), under->Children.end(), [this, compare](TTreeNode* a, TTreeNode* b) {
+        return compare ? compare(this, a, b) < 0 : CompareIgnoringCase(a->Text, b->Text) < 0;
+      });
   if (Handle && under->Handle) {
     for (size_t i = 0; i < under->Children.size(); ++i)
       under->Children[i]->Rank = static_cast<int>(i);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/list_box.h"
-#include "list_input.h"
+#include "support/list_input.h"
 #include "menus/menu.h"
 #include "record_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/list_view.h"
-#include "list_input.h"
+#include "support/list_input.h"
 #include "graphics/image_list.h"
 #include "menus/menu.h"
 #include "record_fixture.h"

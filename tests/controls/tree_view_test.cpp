@@ -10,7 +10,7 @@
 
 #include "controls/tree_view.h"
 #include "graphics/image_list.h"
-#include "list_input.h"
+#include "support/list_input.h"
 #include "record_fixture.h"
 
 namespace {

@@ -10,44 +10,17 @@
 
 #include "app/application.h"
 #include "examples/browse/browse.h"
+#include "support/list_input.h"
 #include "support/win32_test.h"
 
 namespace {
 
-template <typename Condition>
-bool PumpUntil(Condition done) {
-  DWORD end = GetTickCount() + 2000;
-  while (!done() && GetTickCount() < end) {
-    Application.ProcessMessages();
-    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return done();
-}
+using listtest::PumpUntil;
 
-void Pump(DWORD ms) {
-  for (DWORD end = GetTickCount() + ms; GetTickCount() < end;) {
-    Application.ProcessMessages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-}
-
-void Mouse(DWORD flags, int x = 0, int y = 0) {
-  INPUT in = {};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  in.mi.dwFlags = flags;
-  SendInput(1, &in, sizeof in);
-}
-
+// A click of its own: the next one is no double click.
 void Click(HWND window, POINT at, int times = 1) {
-  ClientToScreen(window, &at);
-  Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at.x, at.y);
-  for (int i = 0; i < times; ++i) {
-    Mouse(MOUSEEVENTF_LEFTDOWN);
-    Mouse(MOUSEEVENTF_LEFTUP);
-  }
-  Pump(GetDoubleClickTime() + 50);  // the next click is a click of its own
+  listtest::Click(window, at, false, times);
+  listtest::Pump(GetDoubleClickTime() + 50);
 }
 
 void WriteBytes(const std::string& path, size_t size) {
@@ -73,7 +46,7 @@ struct BrowseTest : ::testing::Test {
     app.Create(root);
     app.Form.SetVisible(TRUE);
     SetForegroundWindow(app.Form.Handle);
-    Pump(50);
+    listtest::Pump(50);
   }
   void TearDown() override {
     for (const std::string& f : files) DeleteFileW(fwtest::Wide(f).c_str());

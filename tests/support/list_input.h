@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "app/application.h"
-#include "tests/support/win32_test.h"
+#include "support/win32_test.h"
 
 namespace listtest {
 
