@@ -261,12 +261,26 @@ LRESULT Notified(TTreeView* t, WPARAM code, LPARAM l) {
   return 0;
 }
 
+constexpr UINT_PTR kBuryTimer = 0x4654;
+
+// The slots that ran may have deleted nodes: they are freed once no code of
+// the control that could still use their items runs. When the control's
+// call has returned (nativeDone) that is now; a notification may come from
+// deep inside the control's code (the edit box's Enter ends an edit
+// directly), so then it is when the loop runs again.
+void EndSlots(TTreeView* t, bool nativeDone) {
+  if (--t->NotifyDepth > 0 || t->Graveyard.empty()) return;
+  if (nativeDone || !t->Handle)
+    BuryGraveyard(t);
+  else
+    SetTimer(t->Handle, kBuryTimer, 0, nullptr);
+}
+
 // The slots of a notification may delete nodes or the tree itself.
 LRESULT RunNotification(TTreeView* t, WPARAM code, LPARAM l) {
   ++t->NotifyDepth;
   LRESULT result = Notified(t, code, l);
-  if (!Living(t)) return result;
-  if (--t->NotifyDepth == 0 && !t->Graveyard.empty()) BuryGraveyard(t);
+  if (Living(t)) EndSlots(t, false);
   return result;
 }
 
@@ -306,9 +320,22 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         }
         if (FireFocusAndKeys(t, m, w)) return 0;
         break;
+      case WM_TIMER:
+        if (w != kBuryTimer) break;
+        KillTimer(h, kBuryTimer);
+        if (!t->NotifyDepth) BuryGraveyard(t);
+        return 0;
       default:
         if (FireFocusAndKeys(t, m, w)) return 0;
     }
+    // A key or focus slot may have freed the tree.
+    t = static_cast<TTreeView*>(TreeViewClass.Record(h, m));
+    if (!t) return TreeViewClass.CallBase(h, m, w, l);
+    // The control's own code runs now, and may notify (so run slots) on the way.
+    ++t->NotifyDepth;
+    LRESULT result = TreeViewClass.CallBase(h, m, w, l);
+    if (Living(t)) EndSlots(t, true);
+    return result;
   }
   return TreeViewClass.CallBase(h, m, w, l);
 }
@@ -402,7 +429,7 @@ void TTreeNode::SetExpanded(BOOL value) {
     FireSlot(value ? t->OnExpanded : t->OnCollapsed, t, this);
     if (!Living(t)) return;
   }
-  if (--t->NotifyDepth == 0 && !t->Graveyard.empty()) BuryGraveyard(t);
+  EndSlots(t, true);
 }
 
 BOOL TTreeNode::GetChecked() {
