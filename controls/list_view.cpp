@@ -268,19 +268,10 @@ LRESULT Notified(TListView* v, HWND h, WPARAM code, LPARAM l) {
 // The record's own menu opens after the form's OnContextPopup had its say;
 // without one the form's menu opens, as for any child.
 bool ShowOwnMenu(TListView* v, HWND h, LPARAM l) {
-  if (!v->PopupMenu || !v->PopupMenu->Count) return false;
-  POINT pt = {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
-  if (l == -1) {
-    RECT r = {};
-    int focused = static_cast<int>(Send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-    r.left = LVIR_LABEL;
-    if (focused < 0 || !Send(h, LVM_GETITEMRECT, focused, &r)) GetClientRect(h, &r);
-    pt = {r.left + 8, (r.top + r.bottom) / 2};
-    ClientToScreen(h, &pt);
-  }
-  TPopupMenu* menu = v->PopupMenu;
-  if (!ContextPopupHandled(v, pt)) menu->Popup(pt.x, pt.y);
-  return true;
+  RECT row = {LVIR_LABEL, 0, 0, 0};
+  int focused = static_cast<int>(Send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focused < 0 || !Send(h, LVM_GETITEMRECT, focused, &row)) row = RECT{};
+  return ShowControlMenu(v, v->PopupMenu, l, row);
 }
 
 LRESULT CALLBACK ListViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {

@@ -285,18 +285,10 @@ LRESULT RunNotification(TTreeView* t, WPARAM code, LPARAM l) {
 }
 
 bool ShowOwnMenu(TTreeView* t, HWND h, LPARAM l) {
-  if (!t->PopupMenu || !t->PopupMenu->Count) return false;
-  POINT pt = {static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
-  if (l == -1) {
-    RECT r = {};
-    HTREEITEM item = reinterpret_cast<HTREEITEM>(Send(h, TVM_GETNEXTITEM, TVGN_CARET));
-    if (!ItemRect(h, item, TRUE, &r)) GetClientRect(h, &r);
-    pt = {r.left + 8, (r.top + r.bottom) / 2};
-    ClientToScreen(h, &pt);
-  }
-  TPopupMenu* menu = t->PopupMenu;
-  if (!ContextPopupHandled(t, pt)) menu->Popup(pt.x, pt.y);
-  return true;
+  RECT row = {};
+  if (!ItemRect(h, reinterpret_cast<HTREEITEM>(Send(h, TVM_GETNEXTITEM, TVGN_CARET)), TRUE, &row))
+    row = RECT{};
+  return ShowControlMenu(t, t->PopupMenu, l, row);
 }
 
 LRESULT CALLBACK TreeViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {

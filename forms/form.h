@@ -165,6 +165,10 @@ bool IsLivingForm(const TControl* control);
 // Asks the OnContextPopup of the control's form before its menu opens at
 // the screen point; true when the slot handled it or freed the control.
 bool ContextPopupHandled(TControl* control, POINT screen);
+// A control's own context menu, after OnContextPopup: at a WM_CONTEXTMENU's
+// point, or from the keyboard (-1) at the row given in client pixels (an
+// empty one: the client area). False when the menu has no entries.
+bool ShowControlMenu(TControl* control, TPopupMenu* menu, LPARAM point, RECT row);
 
 // A form on the heap that the framework handed out: the only kind that the
 // "TForm" window property may have destroyed together with its window.

@@ -24,3 +24,15 @@ bool ContextPopupHandled(TControl* control, POINT screen) {
   form->OnContextPopup(control, pt, handled);
   return handled || !IsLivingControl(control);
 }
+
+bool ShowControlMenu(TControl* control, TPopupMenu* menu, LPARAM point, RECT row) {
+  if (!menu || !menu->Count || !control->Handle) return false;
+  POINT pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+  if (point == -1) {
+    if (IsRectEmpty(&row)) GetClientRect(control->Handle, &row);
+    pt = {row.left + 8, (row.top + row.bottom) / 2};
+    ClientToScreen(control->Handle, &pt);
+  }
+  if (!ContextPopupHandled(control, pt)) menu->Popup(pt.x, pt.y);
+  return true;
+}
