@@ -74,43 +74,21 @@ inline int CompareIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// UTF-8 into a caller's UTF-16 buffer of size characters, cut to fit and
-// always terminated (the common controls' callbacks hand such buffers).
+// Text in the process code page (UTF-8 under the framework's manifest) into
+// a caller's UTF-16 buffer of size characters, cut to fit and always
+// terminated (the common controls' callbacks hand such buffers).
 inline void CopyWideText(const std::string& text, wchar_t* buffer, int size) {
   if (!buffer || size <= 0) return;
   int n = static_cast<int>(text.size());
-  // A UTF-8 text never has more UTF-16 units than bytes.
+  // No code page needs fewer bytes than UTF-16 units.
   if (n < size) {
-    int w = n ? MultiByteToWideChar(CP_UTF8, 0, text.data(), n, buffer, size - 1) : 0;
+    int w = n ? MultiByteToWideChar(CP_ACP, 0, text.data(), n, buffer, size - 1) : 0;
     buffer[w > 0 ? w : 0] = 0;
     return;
   }
-  int w = MultiByteToWideChar(CP_UTF8, 0, text.data(), n, nullptr, 0);
-  std::wstring wide(w > 0 ? w : 0, L'\0');
-  if (w > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), n, &wide[0], w);
+  std::wstring wide = WideText(text);
   int copied = std::min<int>(static_cast<int>(wide.size()), size - 1);
   wide.copy(buffer, copied);
   buffer[copied] = 0;
 }
 
-// UTF-16 as UTF-8, for texts the W messages and notifications give back.
-inline std::string Utf8Text(const wchar_t* wide, int length = -1) {
-  std::string text;
-  if (!wide || !length) return text;
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return text;
-  text.resize(n);
-  WideCharToMultiByte(CP_UTF8, 0, wide, length, &text[0], n, nullptr, nullptr);
-  if (length < 0) text.resize(n - 1);  // the terminator came along
-  return text;
-}
-
-// UTF-8 as UTF-16, for the W messages.
-inline std::wstring Utf16Text(const std::string& text) {
-  std::wstring wide;
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (n <= 0) return wide;
-  wide.resize(n);
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
-  return wide;
-}

@@ -93,7 +93,7 @@ struct Texts {
       for (int i = 0; i < kRows; ++i) {
         std::string s = (c ? "value " : "item ") + std::to_string(random() % 1000000);
         utf8[c].push_back(s);
-        wide[c].push_back(Utf16Text(s));
+        wide[c].push_back(WideText(s));
       }
   }
 };

@@ -120,7 +120,7 @@ void NumberColumns(HWND h, int count) {
 
 void InsertNativeColumn(TListView* v, int index) {
   const TListColumn& col = v->Columns[index];
-  std::wstring caption = Utf16Text(col.Caption);
+  std::wstring caption = WideText(col.Caption);
   LVCOLUMNW c = {};
   c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
   c.pszText = &caption[0];
@@ -205,7 +205,7 @@ void AnswerDisplayInfo(TListView* v, NMLVDISPINFOW* d) {
 void EndEdit(TListView* v, const NMLVDISPINFOW* d) {
   if (!d->item.pszText) return;  // cancelled
   int index = d->item.iItem;
-  std::string text = Utf8Text(d->item.pszText);
+  std::string text = NarrowText(d->item.pszText, lstrlenW(d->item.pszText));
   BOOL accept = TRUE;
   FireSlot(v->OnEdited, v, index, text, accept);
   if (accept && IsLivingControl(v)) v->SetCaption(index, text);
@@ -223,7 +223,8 @@ void ItemChanged(TListView* v, const NMLISTVIEW* n) {
 
 LRESULT FindForControl(TListView* v, const NMLVFINDITEMW* f) {
   if (!(f->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !f->lvfi.psz) return -1;
-  return v->FindCaption(f->iStart, Utf8Text(f->lvfi.psz), (f->lvfi.flags & LVFI_PARTIAL) != 0);
+  return v->FindCaption(f->iStart, NarrowText(f->lvfi.psz, lstrlenW(f->lvfi.psz)),
+                        (f->lvfi.flags & LVFI_PARTIAL) != 0);
 }
 
 void ColumnClicked(TListView* v, int column) {
@@ -386,7 +387,7 @@ std::string TListView::GetColumnCaption(int index) {
     c.mask = LVCF_TEXT;
     c.pszText = buffer;
     c.cchTextMax = 512;
-    if (Send(Handle, LVM_GETCOLUMNW, index, &c)) return Utf8Text(buffer);
+    if (Send(Handle, LVM_GETCOLUMNW, index, &c)) return NarrowText(buffer, lstrlenW(buffer));
   }
   return Columns[index].Caption;
 }
@@ -395,7 +396,7 @@ void TListView::SetColumnCaption(int index, const std::string& value) {
   if (index < 0 || index >= GetColumnCount()) return;
   Columns[index].Caption = value;
   if (!Handle) return;
-  std::wstring caption = Utf16Text(value);
+  std::wstring caption = WideText(value);
   LVCOLUMNW c = {};
   c.mask = LVCF_TEXT;
   c.pszText = &caption[0];

@@ -218,7 +218,7 @@ void Expanded(TTreeView* t, const NMTREEVIEWW* n) {
 void EndEdit(TTreeView* t, const NMTVDISPINFOW* d) {
   TTreeNode* node = t->NodeOf(d->item.hItem);
   if (!d->item.pszText || !node || node->Deleted) return;  // cancelled
-  std::string text = Utf8Text(d->item.pszText);
+  std::string text = NarrowText(d->item.pszText, lstrlenW(d->item.pszText));
   BOOL accept = TRUE;
   FireSlot(t->OnEdited, t, node, text, accept);
   if (accept && Living(t) && !node->Deleted) node->SetText(text);

@@ -447,6 +447,23 @@ TEST_F(ListViewTest, ARightClickAsksTheFormThenOpensTheRecordsMenu) {
   EXPECT_EQ(list.GetItemIndex(), 2);
 }
 
+// Texts longer than any buffer the control hands out arrive cut to fit,
+// whole characters, terminated; shown and edited without harm.
+TEST_F(ListViewTest, LongTextsArriveCutToTheControlsBuffer) {
+  list.AddColumn("Name", 200);
+  std::string longText;
+  for (int i = 0; i < 3000; ++i) longText += u8"é";
+  list.Add(longText);
+  list.Add("short");
+  std::string shown = NativeText(list.Handle, 0, 0);  // a 600-unit buffer
+  std::string expected;
+  for (int i = 0; i < 599; ++i) expected += u8"é";
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(NativeText(list.Handle, 1, 0), "short");
+  list.Refresh();  // the control draws it with its own buffer
+  EXPECT_EQ(list.GetCaption(0), longText);
+}
+
 // A million rows that exist only in the program: the control asks OnData for
 // the few it shows, and finding and selecting work on all of them.
 TEST_F(ListViewTest, OwnerDataRowsComeFromTheSlot) {
