@@ -234,6 +234,15 @@ void ColumnClicked(TListView* v, int column) {
   v->Sort(column, ascending);
 }
 
+// The record's own menu opens after the form's OnContextPopup had its say;
+// without one the form's menu opens, as for any child.
+bool ShowOwnMenu(TListView* v, HWND h, LPARAM l) {
+  RECT row = {LVIR_LABEL, 0, 0, 0};
+  int focused = static_cast<int>(Send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focused < 0 || !Send(h, LVM_GETITEMRECT, focused, &row)) row = RECT{};
+  return ShowControlMenu(v, v->PopupMenu, l, row);
+}
+
 LRESULT Notified(TListView* v, HWND h, WPARAM code, LPARAM l) {
   switch (static_cast<UINT>(code)) {
     case LVN_GETDISPINFOW:
@@ -256,23 +265,15 @@ LRESULT Notified(TListView* v, HWND h, WPARAM code, LPARAM l) {
     case NM_DBLCLK:
       FireSlot(v->OnDblClick, v, reinterpret_cast<NMITEMACTIVATE*>(l)->iItem);
       return 0;
+    case NM_RCLICK:  // TRUE: the control sends no WM_CONTEXTMENU of its own
+      return ShowOwnMenu(v, h, static_cast<LPARAM>(GetMessagePos()));
     case LVN_BEGINLABELEDITW:
       return v->ReadOnly;  // TRUE refuses
     case LVN_ENDLABELEDITW:
       EndEdit(v, reinterpret_cast<NMLVDISPINFOW*>(l));
       return FALSE;  // the control keeps asking for the text
   }
-  (void)h;
   return 0;
-}
-
-// The record's own menu opens after the form's OnContextPopup had its say;
-// without one the form's menu opens, as for any child.
-bool ShowOwnMenu(TListView* v, HWND h, LPARAM l) {
-  RECT row = {LVIR_LABEL, 0, 0, 0};
-  int focused = static_cast<int>(Send(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-  if (focused < 0 || !Send(h, LVM_GETITEMRECT, focused, &row)) row = RECT{};
-  return ShowControlMenu(v, v->PopupMenu, l, row);
 }
 
 LRESULT CALLBACK ListViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -296,6 +297,9 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         break;
       case WM_CONTEXTMENU:
         if (ShowOwnMenu(v, h, l)) return 0;
+        break;
+      case WM_MENUCOMMAND:
+        if (ControlMenuCommand(v->PopupMenu, w, l)) return 0;
         break;
       case WM_KEYDOWN:
         if (w == VK_F2 && !v->ReadOnly) {

@@ -233,6 +233,13 @@ TTreeNode* NodeUnderMouse(TTreeView* t) {
   return item && (hit.flags & TVHT_ONITEM) ? t->NodeOf(item) : nullptr;
 }
 
+bool ShowOwnMenu(TTreeView* t, HWND h, LPARAM l) {
+  RECT row = {};
+  if (!ItemRect(h, reinterpret_cast<HTREEITEM>(Send(h, TVM_GETNEXTITEM, TVGN_CARET)), TRUE, &row))
+    row = RECT{};
+  return ShowControlMenu(t, t->PopupMenu, l, row);
+}
+
 LRESULT Notified(TTreeView* t, WPARAM code, LPARAM l) {
   switch (static_cast<UINT>(code)) {
     case TVN_GETDISPINFOW:
@@ -257,6 +264,8 @@ LRESULT Notified(TTreeView* t, WPARAM code, LPARAM l) {
     case NM_DBLCLK:
       FireSlot(t->OnDblClick, t, NodeUnderMouse(t));
       return 0;
+    case NM_RCLICK:  // TRUE: the control sends no WM_CONTEXTMENU of its own
+      return ShowOwnMenu(t, t->Handle, static_cast<LPARAM>(GetMessagePos()));
   }
   return 0;
 }
@@ -284,13 +293,6 @@ LRESULT RunNotification(TTreeView* t, WPARAM code, LPARAM l) {
   return result;
 }
 
-bool ShowOwnMenu(TTreeView* t, HWND h, LPARAM l) {
-  RECT row = {};
-  if (!ItemRect(h, reinterpret_cast<HTREEITEM>(Send(h, TVM_GETNEXTITEM, TVGN_CARET)), TRUE, &row))
-    row = RECT{};
-  return ShowControlMenu(t, t->PopupMenu, l, row);
-}
-
 LRESULT CALLBACK TreeViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* t = static_cast<TTreeView*>(TreeViewClass.Record(h, m))) {
     switch (m) {
@@ -304,6 +306,9 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         break;
       case WM_CONTEXTMENU:
         if (ShowOwnMenu(t, h, l)) return 0;
+        break;
+      case WM_MENUCOMMAND:
+        if (ControlMenuCommand(t->PopupMenu, w, l)) return 0;
         break;
       case WM_KEYDOWN:
         if (w == VK_F2 && !t->ReadOnly) {

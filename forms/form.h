@@ -169,6 +169,9 @@ bool ContextPopupHandled(TControl* control, POINT screen);
 // point, or from the keyboard (-1) at the row given in client pixels (an
 // empty one: the client area). False when the menu has no entries.
 bool ShowControlMenu(TControl* control, TPopupMenu* menu, LPARAM point, RECT row);
+// WM_MENUCOMMAND at the control's window: the chosen entry of its own menu
+// clicks its item. False when the entry is none of that menu's.
+bool ControlMenuCommand(TPopupMenu* menu, WPARAM position, LPARAM nativeMenu);
 
 // A form on the heap that the framework handed out: the only kind that the
 // "TForm" window property may have destroyed together with its window.

@@ -33,6 +33,17 @@ bool ShowControlMenu(TControl* control, TPopupMenu* menu, LPARAM point, RECT row
     pt = {row.left + 8, (row.top + row.bottom) / 2};
     ClientToScreen(control->Handle, &pt);
   }
-  if (!ContextPopupHandled(control, pt)) menu->Popup(pt.x, pt.y);
+  if (ContextPopupHandled(control, pt)) return true;
+  menu->Window = control->Handle;  // the choice comes back to the control
+  menu->Popup(pt.x, pt.y);
   return true;
+}
+
+bool ControlMenuCommand(TPopupMenu* menu, WPARAM position, LPARAM nativeMenu) {
+  static TMainMenu none;  // a control has no bar
+  if (!menu) return false;
+  TMenuItem* item =
+      FindChosenItem(none, *menu, reinterpret_cast<HMENU>(nativeMenu), static_cast<int>(position));
+  if (item) item->Click();  // the last thing done here: the slot may free anything
+  return item != nullptr;
 }

@@ -10,6 +10,7 @@
 
 #include "controls/tree_view.h"
 #include "graphics/image_list.h"
+#include "menus/menu.h"
 #include "support/list_input.h"
 #include "record_fixture.h"
 
@@ -295,6 +296,50 @@ TEST_F(TreeViewTest, DoubleClickAndF2FromRealInput) {
   fwtest::TypeText(L"zw\u00f6lf");
   fwtest::PressKey(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return two->Text == u8"zwölf"; })) << two->Text;
+}
+
+HWND g_menuOwner = nullptr;
+
+// Inside the menu's loop: down to the second entry, and choose it.
+void CALLBACK ChooseSecondEntry(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) PostMessageA(g_menuOwner, WM_KEYDOWN, key, 0);
+}
+
+// A right click on a node: the form selects the node under the mouse first,
+// then the tree's own menu opens, and its chosen entry clicks its item.
+TEST_F(TreeViewTest, ARightClickOpensTheTreesOwnMenuAfterTheFormsSay) {
+  tree.Add(nullptr, "one");
+  TTreeNode* two = tree.Add(nullptr, "two");
+  TPopupMenu menu;
+  TMenuItem open, remove;
+  open.SetCaption("Open");
+  remove.SetCaption("Remove");
+  static std::string* chosen;
+  std::string picked;
+  chosen = &picked;
+  remove.OnClick = [](TMenuItem* item) { *chosen = item->GetCaption(); };
+  menu.Add(&open);
+  menu.Add(&remove);
+  tree.SetPopupMenu(&menu);
+  static TTreeView* target;
+  target = &tree;
+  form.OnContextPopup = [](TControl*, POINT at, BOOL&) {
+    target->SetSelected(target->NodeAtPos(at.x, at.y));
+  };
+  // Inside the menu's loop: down to the second entry, and choose it.
+  g_menuOwner = tree.Handle;
+  SetTimer(nullptr, 0, 200, ChooseSecondEntry);
+  SetForegroundWindow(form.Handle);
+  RECT r = {};
+  HTREEITEM item = two->Handle;
+  memcpy(&r, &item, sizeof item);
+  SendMessageW(tree.Handle, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+  Click(tree.Handle, {r.left + 4, (r.top + r.bottom) / 2}, true);
+  ASSERT_TRUE(PumpUntil([&] { return !picked.empty(); }));
+  EXPECT_EQ(picked, "Remove");
+  EXPECT_EQ(tree.GetSelected(), two);
+  form.OnContextPopup = nullptr;
 }
 
 }  // namespace
