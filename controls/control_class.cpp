@@ -1,6 +1,5 @@
 #include "app/platform.h"
 #include "controls/control_class.h"
-#include "app/dpi.h"
 #include "app/messages.h"
 
 namespace {
@@ -169,11 +168,4 @@ void PassFontToChildren(TControl* c, WPARAM font, LPARAM redraw) {
     if (child->Handle && (child->Style & WS_CHILD))
       SendMessageA(child->Handle, WM_SETFONT, font, redraw);
   }
-}
-
-int ControlDpi(HWND window) {
-  HDC dc = GetDC(window);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : kUnitDpi;
-  if (dc) ReleaseDC(window, dc);
-  return dpi;
 }

@@ -114,6 +114,3 @@ bool ReflectNotification(HWND container, UINT message, WPARAM wParam, LPARAM lPa
 // Hands a container's new font to its child controls (WM_SETFONT), which
 // pass it on when they are containers too.
 void PassFontToChildren(TControl* c, WPARAM font, LPARAM redraw);
-
-// The DPI a control's window draws at, for converting its units.
-int ControlDpi(HWND window);

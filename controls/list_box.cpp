@@ -134,7 +134,7 @@ void FireMouse(T* c, UINT m, WPARAM w, LPARAM l) {
     if (k.message != m) continue;
     auto slot = k.down ? c->OnMouseDown : c->OnMouseUp;
     if (!slot) return;
-    int dpi = ControlDpi(c->Handle);
+    int dpi = WindowDpi(c->Handle);
     slot(c, k.button, PixelsToUnits(static_cast<short>(LOWORD(l)), dpi),
          PixelsToUnits(static_cast<short>(HIWORD(l)), dpi), static_cast<int>(LOWORD(w)));
     return;
@@ -304,7 +304,7 @@ namespace {
 // asked instead, which hold any index.
 int ListItemAtPos(HWND list, int x, int y) {
   if (!list) return -1;
-  int dpi = ControlDpi(list);
+  int dpi = WindowDpi(list);
   POINT pt = {UnitsToPixels(x, dpi), UnitsToPixels(y, dpi)};
   RECT client;
   GetClientRect(list, &client);
@@ -327,7 +327,7 @@ RECT ListItemRect(HWND list, int index) {
   if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
                    reinterpret_cast<LPARAM>(&r)) == LB_ERR)
     return RECT{};
-  int dpi = ControlDpi(list);
+  int dpi = WindowDpi(list);
   return {PixelsToUnits(r.left, dpi), PixelsToUnits(r.top, dpi), PixelsToUnits(r.right, dpi),
           PixelsToUnits(r.bottom, dpi)};
 }

@@ -124,7 +124,7 @@ void InsertNativeColumn(TListView* v, int index) {
   LVCOLUMNW c = {};
   c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
   c.pszText = &caption[0];
-  c.cx = UnitsToPixels(col.Width, ControlDpi(v->Handle));
+  c.cx = UnitsToPixels(col.Width, WindowDpi(v->Handle));
   c.fmt = index == 0 ? LVCFMT_LEFT : kColumnFormat[col.Alignment];
   c.iSubItem = index;
   Send(v->Handle, LVM_INSERTCOLUMNW, index, &c);
@@ -175,7 +175,7 @@ void Restore(TListView* v) {
 // WM_DESTROY: what only the control knew stays in the record.
 void Save(TListView* v) {
   HWND h = v->Handle;
-  int dpi = ControlDpi(h);
+  int dpi = WindowDpi(h);
   for (int i = 0; i < v->GetColumnCount(); ++i)
     v->Columns[i].Width = PixelsToUnits(static_cast<int>(Send(h, LVM_GETCOLUMNWIDTH, i)), dpi);
   if (v->OwnerData) {
@@ -411,7 +411,7 @@ int TListView::GetColumnWidth(int index) {
   if (index < 0 || index >= GetColumnCount()) return 0;
   if (Handle)  // the user may have dragged it
     Columns[index].Width = PixelsToUnits(static_cast<int>(Send(Handle, LVM_GETCOLUMNWIDTH, index)),
-                                         ControlDpi(Handle));
+                                         WindowDpi(Handle));
   return Columns[index].Width;
 }
 
@@ -420,7 +420,7 @@ void TListView::SetColumnWidth(int index, int value) {
   if (value < 0 && value != ColumnAutoSize && value != ColumnAutoSizeHeader) return;
   if (value >= 0) Columns[index].Width = value;
   if (!Handle) return;
-  int pixels = value >= 0 ? UnitsToPixels(value, ControlDpi(Handle))
+  int pixels = value >= 0 ? UnitsToPixels(value, WindowDpi(Handle))
                           : (value == ColumnAutoSize ? LVSCW_AUTOSIZE : LVSCW_AUTOSIZE_USEHEADER);
   Send(Handle, LVM_SETCOLUMNWIDTH, index, MAKELPARAM(pixels, 0));
   GetColumnWidth(index);
@@ -673,7 +673,7 @@ int TListView::FindCaption(int start, const std::string& text, BOOL partial) {
 
 int TListView::ItemAtPos(int x, int y) {
   if (!Handle) return -1;
-  int dpi = ControlDpi(Handle);
+  int dpi = WindowDpi(Handle);
   LVHITTESTINFO hit = {};
   hit.pt = {UnitsToPixels(x, dpi), UnitsToPixels(y, dpi)};
   int at = static_cast<int>(Send(Handle, LVM_HITTEST, 0, &hit));

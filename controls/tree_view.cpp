@@ -614,7 +614,7 @@ void TTreeView::SetSelected(TTreeNode* node) {
 
 TTreeNode* TTreeView::NodeAtPos(int x, int y) {
   if (!Handle) return nullptr;
-  int dpi = ControlDpi(Handle);
+  int dpi = WindowDpi(Handle);
   TVHITTESTINFO hit = {};
   hit.pt = {UnitsToPixels(x, dpi), UnitsToPixels(y, dpi)};
   auto item = reinterpret_cast<HTREEITEM>(Send(Handle, TVM_HITTEST, 0, &hit));

@@ -3,7 +3,6 @@
 #include "forms/form.h"
 
 #include "app/dpi.h"
-#include "controls/control_class.h"
 
 bool ContextPopupHandled(TControl* control, POINT screen) {
   TControl* top = control;
@@ -18,7 +17,7 @@ bool ContextPopupHandled(TControl* control, POINT screen) {
   } else {
     ScreenToClient(control->Handle, &pt);
   }
-  int dpi = ControlDpi(control->Handle);
+  int dpi = WindowDpi(control->Handle);
   pt = {PixelsToUnits(pt.x, dpi), PixelsToUnits(pt.y, dpi)};
   BOOL handled = FALSE;
   form->OnContextPopup(control, pt, handled);
