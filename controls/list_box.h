@@ -60,6 +60,9 @@ struct TListBox : TControl {
   // added item once it scrolls).
   void BeginUpdate();
   void EndUpdate();
+  // The selected items, one a line (CR LF between), as clipboard text; false
+  // when none is selected or the clipboard stays held by another program.
+  bool CopyToClipboard();
 };
 
 enum TComboStyle : int {
