@@ -84,18 +84,6 @@ inline bool EqualsIgnoringCase(const std::string& a, const char* b) {
   return i == a.size() && !b[i];
 }
 
-// Byte-wise order with A-Z read as a-z: < 0, 0 or > 0.
-inline int CompareIgnoringCase(const std::string& a, const std::string& b) {
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
-    int x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-    if (x != y) return x - y;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 // Text in the process code page (UTF-8 under the framework's manifest) into
 // a caller's UTF-16 buffer of size characters, cut to fit and always
 // terminated (the common controls' callbacks hand such buffers).

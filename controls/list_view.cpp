@@ -5,6 +5,7 @@
 
 #include "app/dpi.h"
 #include "app/text.h"
+#include "collections/text_utf8.h"
 #include "forms/form.h"
 #include "graphics/image_list.h"
 #include "menus/menu.h"
@@ -410,8 +411,8 @@ void TListView::SetColumnCaption(int index, const std::string& value) {
 int TListView::GetColumnWidth(int index) {
   if (index < 0 || index >= GetColumnCount()) return 0;
   if (Handle)  // the user may have dragged it
-    Columns[index].Width = PixelsToUnits(static_cast<int>(Send(Handle, LVM_GETCOLUMNWIDTH, index)),
-                                         WindowDpi(Handle));
+    Columns[index].Width =
+        PixelsToUnits(static_cast<int>(Send(Handle, LVM_GETCOLUMNWIDTH, index)), WindowDpi(Handle));
   return Columns[index].Width;
 }
 
@@ -664,8 +665,8 @@ int TListView::FindCaption(int start, const std::string& text, BOOL partial) {
     if (!item) return -1;
     const std::string& caption = item->Caption;
     if (partial ? caption.size() >= text.size() &&
-                      CompareIgnoringCase(caption.substr(0, text.size()), text) == 0
-                : CompareIgnoringCase(caption, text) == 0)
+                      CompareTextUtf8(caption.substr(0, text.size()), text) == 0
+                : CompareTextUtf8(caption, text) == 0)
       return i;
   }
   return -1;
@@ -731,9 +732,8 @@ void TListView::SortByColumn(int column, BOOL ascending, int kind) {
   if (kind == SortBytes)
     SortRows(rows, ascending, [](const std::string& a, const std::string& b) { return a < b; });
   else
-    SortRows(rows, ascending, [](const std::string& a, const std::string& b) {
-      return CompareIgnoringCase(a, b) < 0;
-    });
+    SortRows(rows, ascending,
+             [](const std::string& a, const std::string& b) { return CompareTextUtf8(a, b) < 0; });
   for (size_t i = 0; i < rows.size(); ++i) Items[i] = rows[i].item;
   SortColumn = column;
   SortAscending = ascending;

@@ -38,7 +38,7 @@ constexpr int ColumnAutoSizeHeader = -2;
 
 enum TSortKind : int {
   SortBytes = 0,   // byte by byte, the UTF-8 texts as they are
-  SortNoCase = 1,  // the same with A-Z read as a-z
+  SortNoCase = 1,  // by code points, case folded as Unicode folds it
 };
 
 // One row: its caption (the first column) and the texts of the other columns.

@@ -6,6 +6,7 @@
 
 #include "app/dpi.h"
 #include "app/text.h"
+#include "collections/text_utf8.h"
 #include "forms/form.h"
 #include "graphics/image_list.h"
 #include "menus/menu.h"
@@ -648,7 +649,7 @@ void TTreeView::SortChildren(TTreeNode* parent, BOOL recurse) {
   auto compare = OnCompare;
   std::stable_sort(
       under->Children.begin(), under->Children.end(), [this, compare](TTreeNode* a, TTreeNode* b) {
-        return compare ? compare(this, a, b) < 0 : CompareIgnoringCase(a->Text, b->Text) < 0;
+        return compare ? compare(this, a, b) < 0 : CompareTextUtf8(a->Text, b->Text) < 0;
       });
   if (Handle && under->Handle) {
     for (size_t i = 0; i < under->Children.size(); ++i)

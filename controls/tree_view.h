@@ -134,7 +134,7 @@ struct TTreeView : TControl {
   TTreeNode* NodeAtPos(int x, int y);  // in units of the client area; null
   void FullExpand();
   void FullCollapse();
-  // By OnCompare when set, else by text without regard to case (A-Z as a-z).
+  // By OnCompare when set, else by text without regard to case (Unicode's folding).
   void SortChildren(TTreeNode* parent, BOOL recurse = FALSE);
   void BeginUpdate();
   void EndUpdate();
