@@ -177,7 +177,7 @@ FW_BENCH_CASE("list view 100,000 rows with 3 sub-items", 1.15) {
 
 namespace {
 
-void RowData(TListView*, int index, TListItem& item) {
+void RowData(TListView*, int index, TListViewItem& item) {
   char text[64];
   snprintf(text, sizeof text, "row %d", index);
   item.Caption = text;

@@ -63,14 +63,14 @@ bool IsItem(const TListView* v, int index) {
 }
 
 // An item's texts in column order: the caption, then the sub-items.
-const std::string& ColumnText(const TListItem& item, int column) {
+const std::string& ColumnText(const TListViewItem& item, int column) {
   static const std::string empty;
   if (column == 0) return item.Caption;
   size_t at = static_cast<size_t>(column - 1);
   return column > 0 && at < item.SubItems.size() ? item.SubItems[at] : empty;
 }
 
-void InsertColumnText(TListItem& item, int column) {
+void InsertColumnText(TListViewItem& item, int column) {
   if (column == 0) {
     item.SubItems.insert(item.SubItems.begin(), item.Caption);
     item.Caption.clear();
@@ -79,7 +79,7 @@ void InsertColumnText(TListItem& item, int column) {
   }
 }
 
-void DeleteColumnText(TListItem& item, int column) {
+void DeleteColumnText(TListViewItem& item, int column) {
   if (column == 0) {
     item.Caption = item.SubItems.empty() ? std::string() : item.SubItems.front();
     if (!item.SubItems.empty()) item.SubItems.erase(item.SubItems.begin());
@@ -89,7 +89,7 @@ void DeleteColumnText(TListItem& item, int column) {
 }
 
 // The control asks for every text (LVN_GETDISPINFO) and keeps none.
-void InsertNativeItem(HWND h, int index, TListItem* item) {
+void InsertNativeItem(HWND h, int index, TListViewItem* item) {
   LVITEMW it = {};
   it.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
   it.iItem = index;
@@ -162,7 +162,7 @@ void Restore(TListView* v) {
     int n = static_cast<int>(v->Items.size());
     Send(h, LVM_SETITEMCOUNT, n);
     for (int i = 0; i < n; ++i) {
-      TListItem* item = v->Items[i];
+      TListViewItem* item = v->Items[i];
       InsertNativeItem(h, i, item);
       UINT state = (item->Selected ? LVIS_SELECTED : 0) | (item->Focused ? LVIS_FOCUSED : 0);
       if (state) SetNativeState(h, i, state, LVIS_SELECTED | LVIS_FOCUSED);
@@ -186,7 +186,7 @@ void Save(TListView* v) {
   for (size_t i = 0; i < v->Items.size(); ++i) {
     UINT state = static_cast<UINT>(
         Send(h, LVM_GETITEMSTATE, i, LVIS_SELECTED | LVIS_FOCUSED | LVIS_STATEIMAGEMASK));
-    TListItem* item = v->Items[i];
+    TListViewItem* item = v->Items[i];
     item->Selected = (state & LVIS_SELECTED) != 0;
     item->Focused = (state & LVIS_FOCUSED) != 0;
     item->Checked = (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
@@ -194,7 +194,7 @@ void Save(TListView* v) {
 }
 
 void AnswerDisplayInfo(TListView* v, NMLVDISPINFOW* d) {
-  const TListItem* item = v->ItemOf(d->item.iItem);
+  const TListViewItem* item = v->ItemOf(d->item.iItem);
   if (!item || !IsLivingControl(v)) return;  // OnData may have freed the record
   if ((d->item.mask & LVIF_TEXT) && d->item.pszText)
     CopyWideText(ColumnText(*item, d->item.iSubItem), d->item.pszText, d->item.cchTextMax);
@@ -348,7 +348,7 @@ TListView::~TListView() {
     ListViewClass.ReleaseLater(this);
   else
     ListViewClass.Release(this);
-  for (TListItem* item : Items) delete item;
+  for (TListViewItem* item : Items) delete item;
 }
 
 int TListView::AddColumn(const std::string& caption, int width, int alignment) {
@@ -360,7 +360,7 @@ void TListView::InsertColumn(int index, const std::string& caption, int width, i
   if (index < 0 || index > GetColumnCount()) return;
   if (alignment < ColumnLeft || alignment > ColumnCenter) alignment = ColumnLeft;
   Columns.insert(Columns.begin() + index, TListColumn{caption, width, alignment});
-  for (TListItem* item : Items) InsertColumnText(*item, index);
+  for (TListViewItem* item : Items) InsertColumnText(*item, index);
   if (SortColumn >= index) ++SortColumn;
   if (!Handle) return;
   InsertNativeColumn(this, index);
@@ -372,7 +372,7 @@ void TListView::InsertColumn(int index, const std::string& caption, int width, i
 void TListView::DeleteColumn(int index) {
   if (index < 0 || index >= GetColumnCount()) return;
   Columns.erase(Columns.begin() + index);
-  for (TListItem* item : Items) DeleteColumnText(*item, index);
+  for (TListViewItem* item : Items) DeleteColumnText(*item, index);
   if (SortColumn == index) SortColumn = -1;
   if (SortColumn > index) --SortColumn;
   if (!Handle) return;
@@ -452,7 +452,7 @@ int TListView::Add(const std::string& caption, const std::vector<std::string>& s
 void TListView::Insert(int index, const std::string& caption,
                        const std::vector<std::string>& subItems) {
   if (OwnerData || index < 0 || index > static_cast<int>(Items.size())) return;
-  auto* item = new TListItem;
+  auto* item = new TListViewItem;
   if (FreeIds.empty()) {
     item->Id = NextId++;
   } else {
@@ -469,7 +469,7 @@ void TListView::Insert(int index, const std::string& caption,
 
 void TListView::Delete(int index) {
   if (!IsItem(this, index)) return;
-  TListItem* item = Items[index];
+  TListViewItem* item = Items[index];
   // The control lets go of the row first: its notifications still find it,
   // and their slots may free the record or move rows.
   Send(Handle, LVM_DELETEITEM, index);
@@ -487,11 +487,11 @@ void TListView::Clear() {
     return;
   }
   Send(Handle, LVM_DELETEALLITEMS);
-  std::vector<TListItem*> gone;
+  std::vector<TListViewItem*> gone;
   gone.swap(Items);
   FreeIds.clear();
   NextId = 0;
-  for (TListItem* item : gone) delete item;
+  for (TListViewItem* item : gone) delete item;
 }
 
 int TListView::GetCount() { return OwnerData ? VirtualCount : static_cast<int>(Items.size()); }
@@ -506,7 +506,7 @@ void TListView::SetCount(int value) {
 }
 
 std::string TListView::GetCaption(int index) {
-  const TListItem* item = ItemOf(index);
+  const TListViewItem* item = ItemOf(index);
   return item ? item->Caption : std::string();
 }
 
@@ -517,7 +517,7 @@ void TListView::SetCaption(int index, const std::string& value) {
 }
 
 std::string TListView::GetSubItem(int index, int subItem) {
-  const TListItem* item = ItemOf(index);
+  const TListViewItem* item = ItemOf(index);
   return item && subItem >= 0 ? ColumnText(*item, subItem + 1) : std::string();
 }
 
@@ -530,7 +530,7 @@ void TListView::SetSubItem(int index, int subItem, const std::string& value) {
 }
 
 int TListView::GetImageIndex(int index) {
-  const TListItem* item = ItemOf(index);
+  const TListViewItem* item = ItemOf(index);
   return item ? item->ImageIndex : -1;
 }
 
@@ -592,7 +592,7 @@ void TListView::SetFocused(int index, BOOL value) {
   } else if (!OwnerData) {
     // One row has the focus.
     if (value)
-      for (TListItem* item : Items) item->Focused = FALSE;
+      for (TListViewItem* item : Items) item->Focused = FALSE;
     Items[index]->Focused = value != 0;
   }
 }
@@ -661,7 +661,7 @@ int TListView::FindCaption(int start, const std::string& text, BOOL partial) {
   if (start < 0 || start >= n) start = 0;
   for (int k = 0; k < n; ++k) {
     int i = (start + k) % n;
-    const TListItem* item = ItemOf(i);
+    const TListViewItem* item = ItemOf(i);
     if (!item) return -1;
     const std::string& caption = item->Caption;
     if (partial ? caption.size() >= text.size() &&
@@ -710,7 +710,7 @@ namespace {
 // the texts as a sort of the texts alone would.
 struct KeyedRow {
   const std::string* key;
-  TListItem* item;
+  TListViewItem* item;
 };
 
 template <typename Less>
@@ -751,7 +751,7 @@ void TListView::Sort(int column, BOOL ascending) {
   auto compare = OnCompare;
   SortColumn = column;  // the slot may read the direction it sorts in
   SortAscending = ascending;
-  std::stable_sort(Items.begin(), Items.end(), [&](const TListItem* a, const TListItem* b) {
+  std::stable_sort(Items.begin(), Items.end(), [&](const TListViewItem* a, const TListViewItem* b) {
     return ascending ? compare(this, *a, *b, column) < 0 : compare(this, *b, *a, column) < 0;
   });
   SortNative(this);
@@ -844,7 +844,7 @@ void TListView::SetLargeImages(TImageList* value) {
   Send(Handle, LVM_SETIMAGELIST, LVSIL_NORMAL, value ? value->Handle : nullptr);
 }
 
-const TListItem* TListView::ItemOf(int index) {
+const TListViewItem* TListView::ItemOf(int index) {
   if (!OwnerData) return IsItem(this, index) ? Items[index] : nullptr;
   if (index < 0 || index >= VirtualCount) return nullptr;
   if (index != DataIndex) {

@@ -42,7 +42,7 @@ enum TSortKind : int {
 };
 
 // One row: its caption (the first column) and the texts of the other columns.
-struct TListItem {
+struct TListViewItem {
   std::string Caption;
   std::vector<std::string> SubItems;  // SubItems[0] shows in column 1
   int ImageIndex = -1;
@@ -69,16 +69,17 @@ struct TListViewSlots {
   // Accept = FALSE keeps the old caption; Text may be changed.
   using Edited = void (*)(TListView* Sender, int Index, std::string& Text, BOOL& Accept);
   // Fills Item (Caption, SubItems, ImageIndex) for row Index of OwnerData.
-  using Data = void (*)(TListView* Sender, int Index, TListItem& Item);
+  using Data = void (*)(TListView* Sender, int Index, TListViewItem& Item);
   // < 0, 0, > 0 as a before, equal to, after b; for Sort, which has set
   // SortColumn and SortAscending to what it sorts by when it calls.
-  using Compare = int (*)(TListView* Sender, const TListItem& A, const TListItem& B, int Column);
+  using Compare = int (*)(TListView* Sender, const TListViewItem& A, const TListViewItem& B,
+                          int Column);
 };
 
 struct TListView : TControl {
   std::vector<TListColumn> Columns;
-  std::vector<TListItem*> Items;  // owned; empty with OwnerData
-  std::vector<int> FreeIds;       // numbers of deleted rows, for new ones
+  std::vector<TListViewItem*> Items;  // owned; empty with OwnerData
+  std::vector<int> FreeIds;           // numbers of deleted rows, for new ones
   int NextId = 0;
   int ViewStyle = ViewReport;
   BOOL GridLines = FALSE;
@@ -100,7 +101,7 @@ struct TListView : TControl {
   // While there is no window: the ItemIndex of OwnerData rows.
   int SavedItemIndex = -1;
   // The row OnData filled last; a row's columns are drawn one by one.
-  TListItem DataItem;
+  TListViewItem DataItem;
   int DataIndex = -1;
   BOOL Restoring = FALSE;  // the items go into a new window: no slots
   int NotifyDepth = 0;     // notifications running: freeing the record waits for the window
@@ -206,5 +207,5 @@ struct TListView : TControl {
   TPopupMenu* GetPopupMenu() { return PopupMenu; }
   void SetPopupMenu(TPopupMenu* value) { PopupMenu = value; }
   // The row OnData gave for Index (OwnerData), or the item itself.
-  const TListItem* ItemOf(int index);
+  const TListViewItem* ItemOf(int index);
 };

@@ -29,7 +29,7 @@ int CompareNames(const std::string& a, const std::string& b) {
 }
 
 // Folders before files in either direction; then the column's own order.
-int CompareRows(TListView* list, const TListItem& a, const TListItem& b, int column) {
+int CompareRows(TListView* list, const TListViewItem& a, const TListViewItem& b, int column) {
   const auto* x = static_cast<const Entry*>(a.Data);
   const auto* y = static_cast<const Entry*>(b.Data);
   if (x->Folder != y->Folder) return (x->Folder ? -1 : 1) * (list->SortAscending ? 1 : -1);

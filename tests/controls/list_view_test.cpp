@@ -300,7 +300,7 @@ TEST_F(ListViewTest, SortingByColumnsKindsAndACompareSlot) {
                 i == c.column ? (c.ascending ? HDF_SORTUP : HDF_SORTDOWN) : 0);
   }
   // Sizes as numbers, through the program's own comparison.
-  list.OnCompare = [](TListView*, const TListItem& a, const TListItem& b, int column) {
+  list.OnCompare = [](TListView*, const TListViewItem& a, const TListViewItem& b, int column) {
     return atoi(a.SubItems[column - 1].c_str()) - atoi(b.SubItems[column - 1].c_str());
   };
   list.Sort(1, TRUE);
@@ -472,7 +472,7 @@ TEST_F(ListViewTest, OwnerDataRowsComeFromTheSlot) {
   list.AddColumn("Line", 120);
   list.AddColumn("Text", 200);
   list.SetOwnerData(TRUE);
-  list.OnData = [](TListView*, int index, TListItem& item) {
+  list.OnData = [](TListView*, int index, TListViewItem& item) {
     ++asked;
     item.Caption = "line " + std::to_string(index);
     item.SubItems.push_back(u8"näme " + std::to_string(index * 2));
