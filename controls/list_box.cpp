@@ -1,5 +1,7 @@
 #include "app/platform.h"
 #include "controls/list_box.h"
+
+#include "app/dpi.h"
 #include "app/clipboard.h"
 #include "app/text.h"
 
@@ -367,7 +369,34 @@ void RemakeWithStyle(TControl* c, DWORD style) {
   if (c->Handle) c->RecreateHandle();
 }
 
+// OnMouseDown and OnMouseUp of a list record, the point in units; the slot
+// may free the record, which is not touched after it.
+template <typename T>
+void FireMouse(T* c, UINT m, WPARAM w, LPARAM l) {
+  static const struct {
+    UINT message;
+    int button;
+    bool down;
+  } kButtons[] = {
+      {WM_LBUTTONDOWN, 0, true},   {WM_LBUTTONUP, 0, false},  {WM_RBUTTONDOWN, 1, true},
+      {WM_RBUTTONUP, 1, false},    {WM_MBUTTONDOWN, 2, true}, {WM_MBUTTONUP, 2, false},
+      {WM_LBUTTONDBLCLK, 0, true},
+  };
+  for (const auto& k : kButtons) {
+    if (k.message != m) continue;
+    auto slot = k.down ? c->OnMouseDown : c->OnMouseUp;
+    if (!slot) return;
+    int dpi = WindowDpi(c->Handle);
+    slot(c, k.button, PixelsToUnits(static_cast<short>(LOWORD(l)), dpi),
+         PixelsToUnits(static_cast<short>(HIWORD(l)), dpi), static_cast<int>(LOWORD(w)));
+    return;
+  }
+}
+
 LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* b = static_cast<TListBox*>(ListBoxClass.Record(h, m))) {
+    FireMouse(b, m, w, l);  // the slot may free the record: asked for again below
+  }
   if (auto* b = static_cast<TListBox*>(ListBoxClass.Record(h, m))) {
     if (m == FM_CREATED) RestoreListBox(b, h);
     if (m == FM_COMMAND) {
@@ -381,6 +410,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(h, m))) FireMouse(b, m, w, l);
   if (auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(h, m))) {
     if (m == FM_CREATED) RestoreComboBox(b, h);
     if (m == FM_COMMAND) {
@@ -671,3 +701,65 @@ bool TListBox::CopyToClipboard() {
   }
   return copied && Clipboard.SetAsText(text);
 }
+
+namespace {
+
+// LB_ITEMFROMPOINT answers in 16 bits: the visible items' rectangles are
+// asked instead, which hold any index.
+int ListItemAtPos(HWND list, int x, int y) {
+  if (!list) return -1;
+  int dpi = WindowDpi(list);
+  POINT pt = {UnitsToPixels(x, dpi), UnitsToPixels(y, dpi)};
+  RECT client;
+  GetClientRect(list, &client);
+  if (!PtInRect(&client, pt)) return -1;
+  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = SendMessageA(list, LB_GETTOPINDEX, 0, 0); i >= 0 && i < count; ++i) {
+    RECT r;
+    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) ==
+        LB_ERR)
+      break;
+    if (PtInRect(&r, pt)) return static_cast<int>(i);
+    if (r.top > client.bottom) break;
+  }
+  return -1;
+}
+
+RECT ListItemRect(HWND list, int index) {
+  RECT r = {};
+  if (!list || index < 0 || index >= SendMessageA(list, LB_GETCOUNT, 0, 0)) return r;
+  if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+    return RECT{};
+  int dpi = WindowDpi(list);
+  return {PixelsToUnits(r.left, dpi), PixelsToUnits(r.top, dpi), PixelsToUnits(r.right, dpi),
+          PixelsToUnits(r.bottom, dpi)};
+}
+
+HWND ComboList(HWND combo) {
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  return combo && GetComboBoxInfo(combo, &info) ? info.hwndList : nullptr;
+}
+
+void HoldRedraw(TControl* c, int& count) {
+  if (count++ == 0 && c->Handle) SendMessageA(c->Handle, WM_SETREDRAW, FALSE, 0);
+}
+
+void ReleaseRedraw(TControl* c, int& count) {
+  if (count <= 0 || --count || !c->Handle) return;
+  SendMessageA(c->Handle, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(c->Handle, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
+int TListBox::ItemAtPos(int x, int y) { return ListItemAtPos(Handle, x, y); }
+RECT TListBox::ItemRect(int index) { return ListItemRect(Handle, index); }
+void TListBox::BeginUpdate() { HoldRedraw(this, UpdateCount); }
+void TListBox::EndUpdate() { ReleaseRedraw(this, UpdateCount); }
+int TComboBox::ItemAtPos(int x, int y) { return ListItemAtPos(ComboList(Handle), x, y); }
+RECT TComboBox::ItemRect(int index) { return ListItemRect(ComboList(Handle), index); }
+void TComboBox::BeginUpdate() { HoldRedraw(this, UpdateCount); }
+void TComboBox::EndUpdate() { ReleaseRedraw(this, UpdateCount); }
