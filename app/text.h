@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -82,3 +83,22 @@ inline bool EqualsIgnoringCase(const std::string& a, const char* b) {
       return false;
   return i == a.size() && !b[i];
 }
+
+// Text in the process code page (UTF-8 under the framework's manifest) into
+// a caller's UTF-16 buffer of size characters, cut to fit and always
+// terminated (the common controls' callbacks hand such buffers).
+inline void CopyWideText(const std::string& text, wchar_t* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  int n = static_cast<int>(text.size());
+  // No code page needs fewer bytes than UTF-16 units.
+  if (n < size) {
+    int w = n ? MultiByteToWideChar(CP_ACP, 0, text.data(), n, buffer, size - 1) : 0;
+    buffer[w > 0 ? w : 0] = 0;
+    return;
+  }
+  std::wstring wide = WideText(text);
+  int copied = std::min<int>(static_cast<int>(wide.size()), size - 1);
+  wide.copy(buffer, copied);
+  buffer[copied] = 0;
+}
+

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "controls/button.h"
+#include "collections/string_list.h"
 #include "controls/control.h"
+#include "controls/list_box.h"
 #include "forms/form.h"
 
 namespace {
@@ -247,4 +249,193 @@ FW_BENCH_CASE("create 1000 buttons at 144 dpi", 1.2) {
       });
   ForgetWindowDpi(form.Handle);
   DestroyWindow(raw_parent);
+}
+
+namespace {
+
+// N buttons in a hidden form (records in a vector, as a program keeps them),
+// and the same in a hidden plain window; made untimed, then destroyed the way
+// each is meant to go: the form's record (its window takes the children's
+// with it) and then the children's records, against DestroyWindow of the
+// parent.
+struct FrameworkForms {
+  int n;
+  void operator()(fwbench::Meter& meter) {
+    std::vector<std::unique_ptr<TForm>> forms;
+    std::vector<std::vector<std::unique_ptr<TButton>>> children(meter.runs());
+    for (int r = 0; r < meter.runs(); ++r) {
+      forms.push_back(std::make_unique<TForm>());
+      forms.back()->SetParent(nullptr);
+      children[r].reserve(n);
+      for (int i = 0; i < n; ++i)
+        children[r].push_back(
+            std::make_unique<TButton>(forms.back()->AsControl(), "OK", i % 200, i % 150));
+    }
+    meter.measure([&](int r) {
+      forms[r].reset();
+      children[r].clear();
+    });
+  }
+};
+
+struct RawForms {
+  int n;
+  HFONT font;
+  void operator()(fwbench::Meter& meter) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    std::vector<HWND> parents;
+    for (int r = 0; r < meter.runs(); ++r) {
+      HWND parent = CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", 0x06CF0000 & ~WS_VISIBLE,
+                                    0, 0, 300, 250, nullptr, nullptr, instance, nullptr);
+      for (int i = 0; i < n; ++i) {
+        HWND w = CreateWindowExA(
+            0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i % 200, i % 150, 75, 25, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + i)), instance, nullptr);
+        SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      }
+      parents.push_back(parent);
+    }
+    meter.measure([&](int r) { DestroyWindow(parents[r]); });
+  }
+};
+
+}  // namespace
+
+FW_BENCH_CASE("destroy a form with N buttons", 1.15) {
+  TForm probe;
+  HFONT font = probe.Font.Handle;
+  fwbench::Scale(
+      "", {100, 400, 1600, 5000}, 1.15, 1.05, [](int n) { return FrameworkForms{n}; },
+      [font](int n) {
+        return RawForms{n, font};
+      });
+}
+
+namespace {
+
+constexpr int kLines = 1000;
+
+const char* const* LineTexts() {
+  static std::vector<std::string> texts;
+  static std::vector<const char*> pointers;
+  if (texts.empty()) {
+    for (int i = 0; i < kLines; ++i) texts.push_back("line " + std::to_string(i * 7919 % 100000));
+    for (const std::string& t : texts) pointers.push_back(t.c_str());
+  }
+  return pointers.data();
+}
+
+// The raw side: the same list box class, filled with LB_ADDSTRING.
+HWND RawListBox(HWND parent) {
+  return CreateWindowExA(
+      WS_EX_CLIENTEDGE, "LISTBOX", "",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0,
+      120, 100, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void RawFill(HWND list, const char* const* lines, bool storage) {
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  if (storage) SendMessageA(list, LB_INITSTORAGE, kLines, kLines * 12);
+  for (int i = 0; i < kLines; ++i)
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lines[i]));
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+}
+
+}  // namespace
+
+// A shown list filled with its redrawing held (a shown list box redraws on
+// every added item otherwise, raw or not), 1,000 lines at a time.
+FW_BENCH_CASE("list box fill, 1000 lines, redrawing held", 1.10) {
+  TForm form;
+  form.SetParent(nullptr);
+  form.SetVisible(TRUE);
+  TListBox list(form.AsControl(), 0, 0, 120, 100);
+  // The raw list in a shown window of its own thread's, away from the
+  // framework's hook.
+  auto raw_list = [] {
+    thread_local HWND parent =
+        CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                        250, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    thread_local HWND list = RawListBox(parent);
+    return list;
+  };
+  const char* const* lines = LineTexts();
+  TStringList items;
+  for (int i = 0; i < kLines; ++i) items.Add(lines[i]);
+  BenchClass();
+  fwbench::CompareRawApart(
+      ": Add",
+      [&] {
+        SendMessageA(list.Handle, WM_SETREDRAW, FALSE, 0);
+        list.Clear();
+        for (int i = 0; i < kLines; ++i) list.Add(lines[i]);
+        SendMessageA(list.Handle, WM_SETREDRAW, TRUE, 0);
+      },
+      [&] { RawFill(raw_list(), lines, false); });
+  fwbench::CompareRawApart(
+      ": SetItems",
+      [&] {
+        SendMessageA(list.Handle, WM_SETREDRAW, FALSE, 0);
+        list.SetItems(items);
+        SendMessageA(list.Handle, WM_SETREDRAW, TRUE, 0);
+      },
+      [&] { RawFill(raw_list(), lines, true); });
+}
+
+namespace {
+
+// Bytes in use on every heap of the process (the C runtime's and the
+// system's, where the window system keeps its windows).
+double HeapBytes() {
+  HANDLE heaps[64];
+  DWORD n = GetProcessHeaps(64, heaps);
+  double bytes = 0;
+  for (DWORD i = 0; i < n && i < 64; ++i) {
+    PROCESS_HEAP_ENTRY entry = {};
+    HeapLock(heaps[i]);
+    while (HeapWalk(heaps[i], &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    HeapUnlock(heaps[i]);
+  }
+  return bytes;
+}
+
+constexpr int kHeapControls = 1000;
+
+}  // namespace
+
+// Not a timing: heap bytes per button while its window lives, the record
+// (made with new) and its window against the window alone, made raw.
+FW_BENCH_CASE("heap per control: bytes per TButton (raw: a BUTTON window)", 2.0) {
+  TForm form;
+  form.SetParent(nullptr);
+  HWND raw_parent = CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", WS_POPUP, 0, 0, 300, 250,
+                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  std::vector<TButton*> buttons;
+  std::vector<HWND> windows;
+  buttons.reserve(kHeapControls);
+  windows.reserve(kHeapControls);
+  // One of each first: classes, fonts and the system's first-use tables.
+  delete new TButton(form.AsControl(), "OK", 0, 0);
+  DestroyWindow(CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 0, 0, 75, 25, raw_parent,
+                                nullptr, nullptr, nullptr));
+  double before = HeapBytes();
+  for (int i = 0; i < kHeapControls; ++i)
+    buttons.push_back(new TButton(form.AsControl(), "OK", i % 200, i % 150));
+  double framework = (HeapBytes() - before) / kHeapControls;
+  for (TButton* b : buttons) delete b;
+  before = HeapBytes();
+  for (int i = 0; i < kHeapControls; ++i) {
+    HWND w = CreateWindowExA(
+        0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i % 200, i % 150, 75, 25, raw_parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + i)), nullptr, nullptr);
+    SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
+    windows.push_back(w);
+  }
+  double raw = (HeapBytes() - before) / kHeapControls;
+  for (HWND w : windows) DestroyWindow(w);
+  DestroyWindow(raw_parent);
+  fwbench::Record("heap per control: bytes per TButton (raw: a BUTTON window)", framework, raw,
+                  2.0);
 }

@@ -3,7 +3,6 @@
 #include "bench/harness.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdio>
 #include <memory>
@@ -65,24 +64,14 @@ HWND MakeRawForm() {
   return raw;
 }
 
-// A framework window's top-level window has a tooltip window; its tools are
-// the controls that show hints (ShowHint), none in these cases, so nothing
-// watches the windows' messages.
-HWND AddTooltip(HWND w) {
-  return CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, w, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
-}
-
 }  // namespace
 
 FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
   TForm form;
   form.OnMouseMove = FormMoved;
   form.SetParent(nullptr);
+  // The same window in every respect but its procedure.
   HWND raw = MakeRawForm();
-  // The same window in every respect but its procedure, its tooltip window
-  // too.
-  HWND tip = AddTooltip(raw);
   fwbench::Compare(
       "",
       [&] {
@@ -92,7 +81,6 @@ FW_BENCH_CASE("form WM_MOUSEMOVE to OnMouseMove, 10000 sends", 1.10) {
       [&] {
         for (int i = 0; i < kSends; ++i) SendMessageA(raw, WM_MOUSEMOVE, 0, MAKELPARAM(i, 1));
       });
-  DestroyWindow(tip);
   DestroyWindow(raw);
 }
 
@@ -137,7 +125,6 @@ FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10
   form.OnMouseMove = FormMoved;
   form.SetParent(nullptr);
   HWND raw = MakeRawForm();
-  HWND tip = AddTooltip(raw);
   double framework = 0, plain = 0;
   TakeTurns(
       kPostedMoves / kChunk,
@@ -156,7 +143,6 @@ FW_BENCH_CASE("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", 1.10
       framework, plain);
   fwbench::Record("Application.Run: 100000 posted WM_MOUSEMOVE to OnMouseMove", framework, plain,
                   1.10);
-  DestroyWindow(tip);
   DestroyWindow(raw);
 }
 
@@ -176,8 +162,6 @@ FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
                               nullptr, nullptr, instance, nullptr);
   HWND rawEdit = CreateWindowExA(0, "EDIT", "text", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 100,
                                  20, root, nullptr, instance, nullptr);
-  // The form's one tooltip window, shared by its controls.
-  HWND tips[] = {AddTooltip(root)};
   ShowWindow(root, SW_SHOW);
   double framework = 0, plain = 0;
   TakeTurns(
@@ -204,14 +188,16 @@ FW_BENCH_CASE("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
   double per1000 = 1000.0 / (kKeyChunk * kKeyChunks);
   fwbench::Record("ProcessMessages: posted WM_KEYDOWN to a focused edit, 1000 keys",
                   framework * per1000, plain * per1000, 1.10);
-  for (HWND tip : tips) DestroyWindow(tip);
   DestroyWindow(root);
 }
 
+// The raw side on a thread of its own: the framework's thread-wide hook
+// would slow it (see the row below).
 FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HICON icon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_WINLOGO));
-  fwbench::Compare(
+  RawClass();
+  fwbench::CompareRawApart(
       "",
       [&] {
         TForm form;
@@ -219,24 +205,42 @@ FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
         form.SetVisible(TRUE);
         return form.Handle;
       },
-      // The same window by hand: a menu bar, a popup menu, a background brush,
-      // the big icon and a tooltip window.
+      // What the user sees, made by hand: a window of the form's styles and
+      // colour with the big icon, shown and painted.
       [&] {
-        HMENU bar = CreateMenu();
-        HMENU popup = CreatePopupMenu();
-        HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
         HWND w = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
                                  nullptr, nullptr, instance, nullptr);
-        SetMenu(w, bar);
         SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        AddTooltip(w);
         ShowWindow(w, SW_SHOW);
         UpdateWindow(w);
         DestroyWindow(w);
-        DestroyMenu(popup);
-        DeleteObject(brush);
         return w;
       });
+}
+
+// What the framework's thread-wide hook costs code that does not use the
+// framework: 100 raw child windows made, focused and destroyed in a hidden
+// window of the thread's own, on the framework's thread (where forms live,
+// so the hook is there) and on a thread of its own.
+FW_BENCH_CASE("raw child windows on the framework's thread (raw: a thread of its own)", 1.03) {
+  TForm form;
+  form.SetParent(nullptr);  // the hook is in place from the first window on
+  RawClass();
+  auto children = [] {
+    thread_local HWND parent =
+        CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", WS_POPUP, 0, 0, 300, 250, nullptr,
+                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND last = nullptr;
+    for (int i = 0; i < 100; ++i) {
+      last = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i, i, 75, 25,
+                             parent, nullptr, nullptr, nullptr);
+      SetFocus(last);
+      DestroyWindow(last);
+    }
+    return last;
+  };
+  auto apart = children;
+  fwbench::CompareRawApart("", children, apart);
 }
 
 namespace {

@@ -29,6 +29,17 @@
 //   fwbench::CompareRow(row, target, framework, raw[, raw_times])
 //     The same, for a row named in full with a target of its own; raw_times
 //     counts the raw side's time that many times (N against 10 x N/10).
+//   fwbench::Scale(label, sizes, target, slope_target, framework(n), raw(n))
+//     A scale row: the pair row "<case><label> N=n" for each size (judged by
+//     target at the largest size only; the raw side on a thread of its own,
+//     as in CompareRawApart), then "<case><label> slope": each
+//     side's time fitted as log(time) against log(N), the framework's slope
+//     in the ratio column with a 95% interval (resampled pairs), judged by
+//     slope_target; the raw side's slope in the raw column, the framework's in
+//     the framework one. framework(n) and raw(n) return the sides for size n.
+//   fwbench::CompareRawApart(label, framework, raw)
+//     Compare, with the raw side run on a thread of its own (one for the
+//     case), out of reach of the framework's thread-wide hook and windows.
 //   fwbench::Record(row, framework_ns, raw_ns, target)
 //     A row measured some other way (a figure that is not a time); no interval.
 //
@@ -64,6 +75,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace fwbench {
 
@@ -128,6 +140,61 @@ Sampler SamplerOf(F& side) {
 // case's name to `name`.
 void Measure(const std::string& name, bool full_name, double target, const Sampler& framework,
              const Sampler& raw, double raw_times = 1);
+
+// Like Measure, and hands back each pair's times per operation.
+void MeasureSamples(const std::string& name, double target, const Sampler& framework,
+                    const Sampler& raw, std::vector<double>* fw_ns, std::vector<double>* raw_ns,
+                    double raw_times = 1, int min_pairs = 10);
+// The slope row of Scale from each size's samples.
+void RecordSlope(const std::string& row, double target, const std::vector<int>& sizes,
+                 const std::vector<std::vector<double>>& fw_ns,
+                 const std::vector<std::vector<double>>& raw_ns);
+std::string CaseName();
+
+// A thread that runs samples of one side and waits between them.
+class Worker {
+ public:
+  Worker();
+  ~Worker();
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+  double Run(const Sampler& side, int runs);
+
+ private:
+  struct State;
+  State* state_;
+};
+
+// A size of a scale row can take a second a sample: its samples end with the
+// budget from this many pairs on, and the slope is fitted over every size's.
+// With 6 the interval was the smallest to the largest pair, and one slow
+// pair of 5,000 children changed the row's verdict between runs.
+constexpr int kScaleMinPairs = 10;
+
+template <typename MakeF, typename MakeR>
+void Scale(const std::string& label, const std::vector<int>& sizes, double target,
+           double slope_target, MakeF&& make_framework, MakeR&& make_raw) {
+  std::vector<std::vector<double>> fw(sizes.size()), raw(sizes.size());
+  const std::string name = CaseName() + label;
+  Worker worker;  // the raw side's thread, as in CompareRawApart
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    auto f = make_framework(sizes[i]);
+    auto r = make_raw(sizes[i]);
+    Sampler apart = SamplerOf(r);
+    MeasureSamples(
+        name + " N=" + std::to_string(sizes[i]), i + 1 == sizes.size() ? target : 0, SamplerOf(f),
+        [&](int runs) { return worker.Run(apart, runs); }, &fw[i], &raw[i], 1, kScaleMinPairs);
+  }
+  RecordSlope(name + " slope", slope_target, sizes, fw, raw);
+}
+
+template <typename F, typename R>
+void CompareRawApart(const std::string& label, F&& framework, R&& raw) {
+  Worker worker;
+  Sampler apart = SamplerOf(raw);
+  Measure(label, false, -1, SamplerOf(framework),
+          [&](int runs) { return worker.Run(apart, runs); });
+}
 
 template <typename F, typename R>
 void Compare(const std::string& label, F&& framework, R&& raw) {

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -199,8 +202,120 @@ void Record(const std::string& row, double framework_ns, double raw_ns, double t
   r.raw_ns = raw_ns;
 }
 
+std::string CaseName() { return CurrentCase(); }
+
+struct Worker::State {
+  std::mutex lock;
+  std::condition_variable changed;
+  const Sampler* side = nullptr;
+  int runs = 0;
+  double ns = 0;
+  bool busy = false, quit = false;
+  std::thread thread;
+};
+
+Worker::Worker() : state_(new State) {
+  State* s = state_;
+  s->thread = std::thread([s] {
+    std::unique_lock<std::mutex> hold(s->lock);
+    for (;;) {
+      s->changed.wait(hold, [s] { return s->busy || s->quit; });
+      if (s->quit) return;
+      hold.unlock();
+      double ns = (*s->side)(s->runs);  // timed inside, on this thread
+      hold.lock();
+      s->ns = ns;
+      s->busy = false;
+      s->changed.notify_all();
+    }
+  });
+}
+
+Worker::~Worker() {
+  {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->quit = true;
+  }
+  state_->changed.notify_all();
+  state_->thread.join();
+  delete state_;
+}
+
+double Worker::Run(const Sampler& side, int runs) {
+  std::unique_lock<std::mutex> hold(state_->lock);
+  state_->side = &side;
+  state_->runs = runs;
+  state_->busy = true;
+  state_->changed.notify_all();
+  state_->changed.wait(hold, [this] { return !state_->busy; });
+  return state_->ns;
+}
+
+namespace {
+
+// Least squares slope of log(t) against log(n).
+double LogSlope(const std::vector<double>& logn, const std::vector<double>& logt) {
+  double mx = 0, my = 0;
+  for (size_t i = 0; i < logn.size(); ++i) mx += logn[i], my += logt[i];
+  mx /= logn.size();
+  my /= logn.size();
+  double sxy = 0, sxx = 0;
+  for (size_t i = 0; i < logn.size(); ++i) {
+    sxy += (logn[i] - mx) * (logt[i] - my);
+    sxx += (logn[i] - mx) * (logn[i] - mx);
+  }
+  return sxx > 0 ? sxy / sxx : 0;
+}
+
+// The slope over every sample, and its 95% interval from resampling each
+// size's samples (a bootstrap: sizes stay fixed, samples are redrawn).
+Interval SlopeOf(const std::vector<int>& sizes, const std::vector<std::vector<double>>& ns) {
+  std::vector<double> logn, logt;
+  auto fit = [&](auto pick) {
+    logn.clear();
+    logt.clear();
+    for (size_t i = 0; i < sizes.size(); ++i)
+      for (size_t k = 0; k < ns[i].size(); ++k) {
+        double t = ns[i][pick(i, k)];
+        if (t <= 0) continue;
+        logn.push_back(std::log(static_cast<double>(sizes[i])));
+        logt.push_back(std::log(t));
+      }
+    return LogSlope(logn, logt);
+  };
+  double slope = fit([](size_t, size_t k) { return k; });
+  std::vector<double> resampled;
+  for (int b = 0; b < 1000; ++b)
+    resampled.push_back(fit([&](size_t i, size_t) { return NextRandom() % ns[i].size(); }));
+  std::sort(resampled.begin(), resampled.end());
+  return {slope, resampled[24], resampled[975]};
+}
+
+}  // namespace
+
+void RecordSlope(const std::string& name, double target, const std::vector<int>& sizes,
+                 const std::vector<std::vector<double>>& fw_ns,
+                 const std::vector<std::vector<double>>& raw_ns) {
+  Interval fw = SlopeOf(sizes, fw_ns), raw = SlopeOf(sizes, raw_ns);
+  Row& row = RowNamed(name, target);
+  row.framework_ns = fw.median;
+  row.raw_ns = raw.median;
+  row.ratio = fw.median;
+  row.low = fw.low;
+  row.high = fw.high;
+  row.pairs = 0;
+  for (const auto& v : fw_ns) row.pairs += static_cast<int>(v.size());
+}
+
 void Measure(const std::string& name, bool full_name, double target, const Sampler& framework,
              const Sampler& raw, double raw_times) {
+  MeasureSamples(full_name ? name : CurrentCase() + name, target < 0 ? CaseTarget() : target,
+                 framework, raw, nullptr, nullptr, raw_times, kMinPairs);
+}
+
+void MeasureSamples(const std::string& name, double target, const Sampler& framework,
+                    const Sampler& raw, std::vector<double>* fw_out, std::vector<double>* raw_out,
+                    double raw_times, int min_pairs) {
   const auto start = Clock::now();
   const int fw_runs = Calibrate(framework);
   const int raw_runs = Calibrate(raw);
@@ -220,7 +335,7 @@ void Measure(const std::string& name, bool full_name, double target, const Sampl
     raw_ns.push_back(r);
     ratios.push_back(r > 0 ? f / r : 0);
     int n = static_cast<int>(ratios.size());
-    if (n < kMinPairs) continue;
+    if (n < min_pairs) continue;
     // Sorting every pair would cost more than short samples: look again after
     // each further twentieth.
     if (n < checked_at + std::max(1, checked_at / 20) && n < kMaxPairs) continue;
@@ -230,7 +345,9 @@ void Measure(const std::string& name, bool full_name, double target, const Sampl
                   ci.median - ci.low <= kHalfWidth * ci.median;
     if (narrow || n >= kMaxPairs || Seconds(start) >= budget) break;
   }
-  Row& row = RowNamed(full_name ? name : CurrentCase() + name, target < 0 ? CaseTarget() : target);
+  Row& row = RowNamed(name, target);
+  if (fw_out) *fw_out = fw_ns;
+  if (raw_out) *raw_out = raw_ns;
   row.framework_ns = Median(fw_ns);
   row.raw_ns = Median(raw_ns);
   row.ratio = ci.median;

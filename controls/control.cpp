@@ -5,6 +5,7 @@
 #include "graphics/font.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 TControl* CreatingControl = nullptr;
@@ -15,6 +16,24 @@ namespace {
 std::unordered_set<const TControl*>& LivingControls() {
   static std::unordered_set<const TControl*> living;
   return living;
+}
+
+// The records by the window they were given (made, wrapped or set), so that
+// a destroyed window finds its records at once: a walk over every living
+// record per window made destroying a form of N children quadratic. An entry
+// counts only while its record is living and still names the window.
+std::unordered_multimap<HWND, TControl*>& RecordsByWindow() {
+  static std::unordered_multimap<HWND, TControl*> records;
+  return records;
+}
+
+void ForgetEntry(HWND window, const TControl* control) {
+  auto range = RecordsByWindow().equal_range(window);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second == control) {
+      RecordsByWindow().erase(it);
+      return;
+    }
 }
 
 std::unordered_set<const TControl*>& Destroying() {
@@ -65,9 +84,18 @@ TControl* ControlFromWindow(HWND window) {
   }
   // Windows of system classes keep their own data in their extra bytes, so
   // their control is found by its handle among the living records instead.
-  for (const TControl* control : LivingControls())
-    if (control->Handle == window) return const_cast<TControl*>(control);
+  auto range = RecordsByWindow().equal_range(window);
+  for (auto it = range.first; it != range.second; ++it)
+    if (IsLivingControl(it->second) && it->second->Handle == window) return it->second;
   return nullptr;
+}
+
+void NoteWindow(TControl* control) {
+  if (!control->Handle) return;
+  auto range = RecordsByWindow().equal_range(control->Handle);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second == control) return;
+  RecordsByWindow().emplace(control->Handle, control);
 }
 
 TControl::TControl(const std::string& className, const std::string& baseClassName,
@@ -93,6 +121,7 @@ TControl::TControl(const std::string& className, const std::string& baseClassNam
 TControl::TControl(HWND handle) : Handle(handle) {
   LivingControls().insert(this);
   if (!handle) return;
+  NoteWindow(this);
   WatchWindow(handle);
   char name[255];
   int n = ::GetClassNameA(handle, name, sizeof name);
@@ -134,6 +163,7 @@ TControl::~TControl() {
     if (IsLivingControl(child) && child->Parent == this) child->Parent = nullptr;
   if (CreatingControl == this) CreatingControl = nullptr;
   if (RecreatingControl == this) RecreatingControl = nullptr;
+  if (Handle) ForgetEntry(Handle, this);
   LivingControls().erase(this);
   Destroying().erase(this);
 }
@@ -142,15 +172,25 @@ void ForgetWindow(HWND window) {
   if (!window) return;
   // The application's main window is named by handle too.
   if (Application.MainWindow == window) Application.MainWindow = nullptr;
-  for (const TControl* living : LivingControls()) {
-    auto* control = const_cast<TControl*>(living);
-    if (control->Handle == window) {
-      control->Handle = nullptr;
-      // A tooltip owned by the window went before it.
-      if (control->HintWindow && !IsWindow(control->HintWindow)) control->HintWindow = nullptr;
-    }
-    if (control->ParentHandle == window) control->ParentHandle = nullptr;
+  auto range = RecordsByWindow().equal_range(window);
+  std::vector<TControl*> records;
+  for (auto it = range.first; it != range.second; ++it) records.push_back(it->second);
+  RecordsByWindow().erase(range.first, range.second);
+  for (TControl* control : records) {
+    if (!IsLivingControl(control)) continue;
+    // The children name the window as their parent's: only theirs can.
+    for (TControl* child : control->Children)
+      if (IsLivingControl(child) && child->ParentHandle == window) child->ParentHandle = nullptr;
+    if (control->Handle != window) continue;
+    control->Handle = nullptr;
+    // A tooltip owned by the window went before it.
+    if (control->HintWindow && !IsWindow(control->HintWindow)) control->HintWindow = nullptr;
   }
+}
+
+void TControl::SetHandle(HWND value) {
+  Handle = value;
+  NoteWindow(this);
 }
 
 DWORD TControl::GetExStyle() {
@@ -467,8 +507,13 @@ void TControl::ScreenToClient(POINT* point) {
 }
 
 int TControl::IndexOfChild(TControl* child) {
-  auto it = std::find(Children.begin(), Children.end(), child);
-  return it == Children.end() ? -1 : static_cast<int>(it - Children.begin());
+  // From both ends at once: children freed in creation order or in reverse
+  // (a vector of records cleared, members destroyed) are found at once.
+  for (size_t front = 0, back = Children.size(); front < back; ++front) {
+    if (Children[front] == child) return static_cast<int>(front);
+    if (Children[--back] == child) return static_cast<int>(back);
+  }
+  return -1;
 }
 
 void TControl::PlaceInParent() {

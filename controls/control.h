@@ -182,7 +182,7 @@ struct TControl {
   HBRUSH GetBrush() { return Brush; }
   void SetBrush(HBRUSH value);
   HWND GetHandle() { return Handle; }
-  void SetHandle(HWND value) { Handle = value; }
+  void SetHandle(HWND value);
   TControl* GetParent() { return Parent; }
   // A child window under a parent without a window waits, listed, for the
   // parent's (a window it had goes, its state kept by its record).
@@ -308,6 +308,9 @@ bool IsRealDestruction(HWND window, UINT message);
 // The window is gone: every record that names it lets go of its handle,
 // which the system may give to some other window later.
 void ForgetWindow(HWND window);
+// Lists the record under its Handle, where ForgetWindow and ControlFromWindow
+// look (the framework does so wherever it gives a record a window).
+void NoteWindow(TControl* control);
 // Makes a window of this thread tell its record when it is destroyed, by any
 // path (unless its class procedure does so itself).
 void WatchWindow(HWND window);

@@ -59,6 +59,16 @@ void TControlClass::Release(TControl* record) {
   Records.erase(record);
 }
 
+void TControlClass::ReleaseLater(TControl* record) {
+  record->ReleaseHint();
+  HWND window = record->Handle;
+  record->Handle = nullptr;
+  Records.erase(record);
+  if (!window || !IsWindow(window)) return;
+  ShowWindow(window, SW_HIDE);
+  PostMessageA(window, WM_CLOSE, 0, 0);  // the system class's DefWindowProc destroys it
+}
+
 TControl* TControlClass::Record(HWND window, UINT message) {
   if (message == WM_NCCREATE) {
     if (CreatingControl && Records.count(CreatingControl))

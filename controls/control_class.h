@@ -56,6 +56,11 @@ struct TControlClass {
   // For the record's destructor: the window goes first, while the record is
   // still known to the class and its slots still exist.
   void Release(TControl* record);
+  // For a record freed inside a notification of its own window, whose system
+  // code still runs on the window when the slot returns: the record lets go
+  // at once, the window (hidden, answered by the system class alone) goes
+  // when the loop runs again.
+  void ReleaseLater(TControl* record);
   // The record of the window, or null (also while the window is being made,
   // before CreateHandle has its handle). WM_NCCREATE stores the link for the
   // record being created, when it is one of this class.

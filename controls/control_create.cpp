@@ -79,6 +79,7 @@ void TControl::CreateHandle() {
   }
   CreatingControl = nullptr;
   if (!Handle) return;
+  NoteWindow(this);
   WatchWindow(Handle);
   if (!ParentHandle && Left != CW_USEDEFAULT && Width != CW_USEDEFAULT && GetDpi() != dpi) {
     ApplyBounds();

@@ -36,8 +36,10 @@ void TControl::CreateHint() {
   HWND owner = GetAncestor(holder->Handle, GA_ROOT);
   HINSTANCE instance = GetModuleHandleA(nullptr);
   // A window handle outlives nothing: the holder's tooltip counts only while
-  // it is a tooltip that its window still owns.
-  if (!IsTooltipOf(holder->HintWindow, owner)) {
+  // it is a tooltip that its window still owns. It is made for the first
+  // control that shows a hint: most windows never need one, and it cost a
+  // form a third of its creation.
+  if (!IsTooltipOf(holder->HintWindow, owner) && ShowHint) {
     holder->HintWindow = CreateWindowExA(0, TOOLTIPS_CLASSA, "", TTS_ALWAYSTIP, 0, 0, 0, 0, owner,
                                          nullptr, instance, nullptr);
     SendMessageA(holder->HintWindow, TTM_ACTIVATE, TRUE, 0);
@@ -48,6 +50,11 @@ void TControl::CreateHint() {
     ReleaseHint();
   else if (HintWindow)
     DropTool(this);
+  // A control that shows no hint is no tool of the tooltip at all.
+  if (!ShowHint) {
+    if (holder != this) HintWindow = nullptr;
+    return;
+  }
   HintWindow = holder->HintWindow;
   ToolInfo.cbSize = TTTOOLINFOA_V2_SIZE;  // 44: the form without lpReserved
   ToolInfo.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -55,8 +62,7 @@ void TControl::CreateHint() {
   ToolInfo.uId = reinterpret_cast<UINT_PTR>(Handle);
   ToolInfo.hinst = instance;
   ToolInfo.lpszText = Hint.empty() ? nullptr : &Hint[0];
-  // A control that shows no hint is no tool of the tooltip at all.
-  if (ShowHint) SendMessageA(HintWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ToolInfo));
+  SendMessageA(HintWindow, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ToolInfo));
 }
 
 void TControl::ReleaseHint() {

@@ -1,9 +1,12 @@
 #include "app/platform.h"
 #include "controls/list_box.h"
+
+#include "app/dpi.h"
 #include "app/clipboard.h"
 #include "app/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -23,14 +26,17 @@ struct ItemMessages {
   const wchar_t* systemClass;
   UINT add, insert, remove, reset, count, textLength, text, findExact, getCurrent, setCurrent;
   LRESULT error;
+  UINT initStorage;
 };
 
 const ItemMessages kListBox = {L"LISTBOX",         LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
                                LB_RESETCONTENT,    LB_GETCOUNT,  LB_GETTEXTLEN,   LB_GETTEXT,
-                               LB_FINDSTRINGEXACT, LB_GETCURSEL, LB_SETCURSEL,    LB_ERR};
+                               LB_FINDSTRINGEXACT, LB_GETCURSEL, LB_SETCURSEL,    LB_ERR,
+                               LB_INITSTORAGE};
 const ItemMessages kComboBox = {L"COMBOBOX",        CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
                                 CB_RESETCONTENT,    CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTEXT,
-                                CB_FINDSTRINGEXACT, CB_GETCURSEL, CB_SETCURSEL,    CB_ERR};
+                                CB_FINDSTRINGEXACT, CB_GETCURSEL, CB_SETCURSEL,    CB_ERR,
+                                CB_INITSTORAGE};
 
 constexpr DWORD kListStyle =
     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
@@ -51,9 +57,9 @@ int Count(HWND h, const ItemMessages& k) {
   return h && n != k.error ? static_cast<int>(n) : 0;
 }
 
-int AddItem(HWND h, const ItemMessages& k, const std::string& text) {
+int AddItem(HWND h, const ItemMessages& k, const char* text) {
   if (!h) return -1;
-  LRESULT at = Send(h, k.add, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  LRESULT at = Send(h, k.add, 0, reinterpret_cast<LPARAM>(text));
   return at < 0 ? -1 : static_cast<int>(at);
 }
 
@@ -116,6 +122,10 @@ TStringList Items(HWND h, const ItemMessages& k) {
 void FillItems(HWND h, const ItemMessages& k, const TStringList& items) {
   if (!h) return;
   Send(h, k.reset);
+  // The count is known: the control sizes its storage once, not step by step.
+  size_t bytes = 0;
+  for (int32_t i = 0; i < items.Count; ++i) bytes += strlen(items.Items[i]) + 1;
+  Send(h, k.initStorage, static_cast<WPARAM>(items.Count), static_cast<LPARAM>(bytes));
   for (int32_t i = 0; i < items.Count; ++i)
     Send(h, k.add, 0, reinterpret_cast<LPARAM>(items.Items[i]));
 }
@@ -359,7 +369,34 @@ void RemakeWithStyle(TControl* c, DWORD style) {
   if (c->Handle) c->RecreateHandle();
 }
 
+// OnMouseDown and OnMouseUp of a list record, the point in units; the slot
+// may free the record, which is not touched after it.
+template <typename T>
+void FireMouse(T* c, UINT m, WPARAM w, LPARAM l) {
+  static const struct {
+    UINT message;
+    int button;
+    bool down;
+  } kButtons[] = {
+      {WM_LBUTTONDOWN, 0, true},   {WM_LBUTTONUP, 0, false},  {WM_RBUTTONDOWN, 1, true},
+      {WM_RBUTTONUP, 1, false},    {WM_MBUTTONDOWN, 2, true}, {WM_MBUTTONUP, 2, false},
+      {WM_LBUTTONDBLCLK, 0, true},
+  };
+  for (const auto& k : kButtons) {
+    if (k.message != m) continue;
+    auto slot = k.down ? c->OnMouseDown : c->OnMouseUp;
+    if (!slot) return;
+    int dpi = WindowDpi(c->Handle);
+    slot(c, k.button, PixelsToUnits(static_cast<short>(LOWORD(l)), dpi),
+         PixelsToUnits(static_cast<short>(HIWORD(l)), dpi), static_cast<int>(LOWORD(w)));
+    return;
+  }
+}
+
 LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* b = static_cast<TListBox*>(ListBoxClass.Record(h, m))) {
+    FireMouse(b, m, w, l);  // the slot may free the record: asked for again below
+  }
   if (auto* b = static_cast<TListBox*>(ListBoxClass.Record(h, m))) {
     if (m == FM_CREATED) RestoreListBox(b, h);
     if (m == FM_COMMAND) {
@@ -373,6 +410,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(h, m))) FireMouse(b, m, w, l);
   if (auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(h, m))) {
     if (m == FM_CREATED) RestoreComboBox(b, h);
     if (m == FM_COMMAND) {
@@ -401,6 +439,12 @@ TListBox::TListBox(TControl* parent, int left, int top, int width, int height)
 TListBox::~TListBox() { ListBoxClass.Release(this); }
 
 int TListBox::Add(const std::string& text) {
+  if (!Handle) return KeptAdd(Kept, GetSorted() != FALSE, text);
+  return AddItem(Handle, kListBox, text.c_str());
+}
+
+int TListBox::Add(const char* text) {
+  if (!text) text = "";
   if (!Handle) return KeptAdd(Kept, GetSorted() != FALSE, text);
   return AddItem(Handle, kListBox, text);
 }
@@ -547,6 +591,12 @@ TComboBox::~TComboBox() { ComboBoxClass.Release(this); }
 
 int TComboBox::Add(const std::string& text) {
   if (!Handle) return KeptAdd(Kept, GetSorted() != FALSE, text);
+  return AddItem(Handle, kComboBox, text.c_str());
+}
+
+int TComboBox::Add(const char* text) {
+  if (!text) text = "";
+  if (!Handle) return KeptAdd(Kept, GetSorted() != FALSE, text);
   return AddItem(Handle, kComboBox, text);
 }
 
@@ -651,3 +701,65 @@ bool TListBox::CopyToClipboard() {
   }
   return copied && Clipboard.SetAsText(text);
 }
+
+namespace {
+
+// LB_ITEMFROMPOINT answers in 16 bits: the visible items' rectangles are
+// asked instead, which hold any index.
+int ListItemAtPos(HWND list, int x, int y) {
+  if (!list) return -1;
+  int dpi = WindowDpi(list);
+  POINT pt = {UnitsToPixels(x, dpi), UnitsToPixels(y, dpi)};
+  RECT client;
+  GetClientRect(list, &client);
+  if (!PtInRect(&client, pt)) return -1;
+  LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = SendMessageA(list, LB_GETTOPINDEX, 0, 0); i >= 0 && i < count; ++i) {
+    RECT r;
+    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)) ==
+        LB_ERR)
+      break;
+    if (PtInRect(&r, pt)) return static_cast<int>(i);
+    if (r.top > client.bottom) break;
+  }
+  return -1;
+}
+
+RECT ListItemRect(HWND list, int index) {
+  RECT r = {};
+  if (!list || index < 0 || index >= SendMessageA(list, LB_GETCOUNT, 0, 0)) return r;
+  if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+    return RECT{};
+  int dpi = WindowDpi(list);
+  return {PixelsToUnits(r.left, dpi), PixelsToUnits(r.top, dpi), PixelsToUnits(r.right, dpi),
+          PixelsToUnits(r.bottom, dpi)};
+}
+
+HWND ComboList(HWND combo) {
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  return combo && GetComboBoxInfo(combo, &info) ? info.hwndList : nullptr;
+}
+
+void HoldRedraw(TControl* c, int& count) {
+  if (count++ == 0 && c->Handle) SendMessageA(c->Handle, WM_SETREDRAW, FALSE, 0);
+}
+
+void ReleaseRedraw(TControl* c, int& count) {
+  if (count <= 0 || --count || !c->Handle) return;
+  SendMessageA(c->Handle, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(c->Handle, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
+int TListBox::ItemAtPos(int x, int y) { return ListItemAtPos(Handle, x, y); }
+RECT TListBox::ItemRect(int index) { return ListItemRect(Handle, index); }
+void TListBox::BeginUpdate() { HoldRedraw(this, UpdateCount); }
+void TListBox::EndUpdate() { ReleaseRedraw(this, UpdateCount); }
+int TComboBox::ItemAtPos(int x, int y) { return ListItemAtPos(ComboList(Handle), x, y); }
+RECT TComboBox::ItemRect(int index) { return ListItemRect(ComboList(Handle), index); }
+void TComboBox::BeginUpdate() { HoldRedraw(this, UpdateCount); }
+void TComboBox::EndUpdate() { ReleaseRedraw(this, UpdateCount); }

@@ -42,6 +42,9 @@ struct TListBox : TControl {
   TSlots<TListBox>::Key OnKeyDown = nullptr;
   TSlots<TListBox>::Key OnKeyUp = nullptr;
   TSlots<TListBox>::KeyPress OnKeyPress = nullptr;
+  TSlots<TListBox>::Mouse OnMouseDown = nullptr;  // the point in units of the client area
+  TSlots<TListBox>::Mouse OnMouseUp = nullptr;
+  int UpdateCount = 0;
 
   explicit TListBox(TControl* parent = nullptr, int left = 0, int top = 0, int width = 120,
                     int height = 100);
@@ -50,7 +53,9 @@ struct TListBox : TControl {
   TListBox& operator=(const TListBox&) = delete;
 
   // Where the item went: its place in a sorted list, or -1 when it failed.
+  // A text of the program's (a literal) goes as it is, with no copy.
   int Add(const std::string& text);
+  int Add(const char* text);
   // Out-of-range positions (beyond Count) do nothing.
   void Insert(int index, const std::string& text);
   void Delete(int index);
@@ -75,6 +80,14 @@ struct TListBox : TControl {
   void SetMultiSelect(BOOL value);
   TStringList GetItems();
   void SetItems(const TStringList& value);
+  // The item at a point of the client area (units), or -1; any index, also
+  // past the 65,535 that the system's own answer can hold.
+  int ItemAtPos(int x, int y);
+  RECT ItemRect(int index);  // in units of the client area; empty outside the list
+  // Holds redrawing until the last EndUpdate (a visible list redraws on every
+  // added item once it scrolls).
+  void BeginUpdate();
+  void EndUpdate();
   // The selected items, one a line (CR LF between), as clipboard text; false
   // when none is selected or the clipboard stays held by another program.
   bool CopyToClipboard();
@@ -96,6 +109,9 @@ struct TComboBox : TControl {
   TSlots<TComboBox>::Key OnKeyDown = nullptr;
   TSlots<TComboBox>::Key OnKeyUp = nullptr;
   TSlots<TComboBox>::KeyPress OnKeyPress = nullptr;
+  TSlots<TComboBox>::Mouse OnMouseDown = nullptr;  // on the box itself, not its list
+  TSlots<TComboBox>::Mouse OnMouseUp = nullptr;
+  int UpdateCount = 0;
 
   // height is that of the dropped-down list too, as the system counts it.
   explicit TComboBox(TControl* parent = nullptr, int left = 0, int top = 0, int width = 120,
@@ -105,6 +121,7 @@ struct TComboBox : TControl {
   TComboBox& operator=(const TComboBox&) = delete;
 
   int Add(const std::string& text);
+  int Add(const char* text);
   void Insert(int index, const std::string& text);
   void Delete(int index);
   void Clear();
@@ -123,4 +140,9 @@ struct TComboBox : TControl {
   void SetDroppedDown(BOOL value);
   TStringList GetItems();
   void SetItems(const TStringList& value);
+  // In units of the client area of the list part (the dropped-down list).
+  int ItemAtPos(int x, int y);
+  RECT ItemRect(int index);
+  void BeginUpdate();
+  void EndUpdate();
 };

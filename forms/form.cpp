@@ -272,9 +272,9 @@ int TForm::ShowModal() {
   std::vector<DisabledWindow> disabled = DisableEnabledOthers(this);
   Modal = TRUE;
   // Every message of the thread is dispatched here, and the form is tested
-  // after each. An empty queue is waited on rather than polled (the timeout
-  // only bounds how late a change made without any message is noticed), so an
-  // idle modal form costs no processor time.
+  // after each. An empty queue is waited on with no timeout: whatever ends the
+  // loop happens inside a message or posts one (EndModal, ModalResult, a
+  // quit), and a timeout woke an idle form ten times a second for nothing.
   MSG msg;
   int result = ModalResult;
   bool alive = true;
@@ -282,7 +282,7 @@ int TForm::ShowModal() {
   while (Handle && GetVisible()) {
     if (!TakeMessage(&msg, FALSE)) {
       if (Handle && GetVisible())
-        MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       continue;
     }
     if (IsForgedPost(msg)) continue;

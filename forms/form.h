@@ -62,6 +62,9 @@ using TKeyEvent = void (*)(TForm* Sender, WORD Key, DWORD KeyCode);
 // Files is the dropped paths in UTF-8, Point where they fell in client pixels.
 using TDropFilesEvent = void (*)(TForm* Sender, const TStringList& Files, POINT Point);
 using TDpiChangedEvent = void (*)(TForm* Sender, int OldDpi, int NewDpi);
+// Sender: the control (or the form) whose context menu is about to open;
+// MousePos in its client area (units), Handled = TRUE opens none.
+using TContextPopupEvent = void (*)(TControl* Sender, POINT MousePos, BOOL& Handled);
 
 struct TForm : TControl {
   int WindowState = SW_HIDE;
@@ -116,6 +119,9 @@ struct TForm : TControl {
   // there (its fonts rebuilt, its children placed at their units): for what
   // the program keeps in pixels of its own, such as image lists.
   TDpiChangedEvent OnDpiChanged = nullptr;
+  // Before any context menu of the form or of its controls opens (to select
+  // the row under the mouse first).
+  TContextPopupEvent OnContextPopup = nullptr;
 
   TForm();
   ~TForm();
@@ -201,6 +207,17 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // True while the record is a form that has not been destroyed.
 bool IsLivingForm(const TControl* control);
+
+// Asks the OnContextPopup of the control's form before its menu opens at
+// the screen point; true when the slot handled it or freed the control.
+bool ContextPopupHandled(TControl* control, POINT screen);
+// A control's own context menu, after OnContextPopup: at a WM_CONTEXTMENU's
+// point, or from the keyboard (-1) at the row given in client pixels (an
+// empty one: the client area). False when the menu has no entries.
+bool ShowControlMenu(TControl* control, TPopupMenu* menu, LPARAM point, RECT row);
+// WM_MENUCOMMAND at the control's window: the chosen entry of its own menu
+// clicks its item. False when the entry is none of that menu's.
+bool ControlMenuCommand(TPopupMenu* menu, WPARAM position, LPARAM nativeMenu);
 
 // A form on the heap that the framework handed out: the only kind that may be
 // destroyed together with its window (SetFreeOnDestroy).

@@ -488,6 +488,12 @@ void OnContextMenu(TForm* f, MessageRecord& m) {
   HWND from = reinterpret_cast<HWND>(m.WParam);
   RECT r;
   POINT pt = {static_cast<short>(LOWORD(m.LParam)), static_cast<short>(HIWORD(m.LParam))};
+  // OnContextPopup has its say first; the form's own right press asked it.
+  bool fromChild = from != m.Window && IsChild(m.Window, from);
+  if (fromChild || m.LParam == -1) {
+    TControl* sender = ControlFromWindow(fromChild ? from : GetFocus());
+    if (ContextPopupHandled(sender ? sender : f, pt) || !IsLivingForm(f)) return;
+  }
   if (f->PopupMenu.Count == 0) {
     f->DefaultHandler(m);
   } else if (m.LParam == -1) {
@@ -557,7 +563,8 @@ void OnMouseMessage(TForm* f, MessageRecord& m) {
       if (f->PopupMenu.Handle) {
         POINT pt = {MouseX(m.LParam), MouseY(m.LParam)};
         ClientToScreen(f->Handle, &pt);
-        f->PopupMenu.Popup(pt.x, pt.y);  // returns once the menu has closed
+        if (!ContextPopupHandled(f, pt) && IsLivingForm(f))
+          f->PopupMenu.Popup(pt.x, pt.y);  // returns once the menu has closed
       }
       // The menu's loop ran every message: the form may be gone.
       if (IsLivingForm(f)) Fire(f->OnMouseDown, f, int(ButtonRight), x, y, keys);

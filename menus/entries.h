@@ -52,6 +52,9 @@ void HideIn(const TPlace& Place, TMenuItem* Item);
 int NativeAt(const TPlace& Place, const TMenuItem* Item);
 // After a change that shows on a bar: redraws it when Place is a shown bar.
 void RedrawBar(const TPlace& Place);
+// Puts the bar on its window once it has entries (and takes it off when it
+// has none left), else redraws it.
+void ShowBar(const TMenuLink& Bar);
 
 // Rewrites Item's shown entry from the record, and redraws a bar it is on.
 void Refresh(const TMenuItem* Item);

@@ -75,10 +75,7 @@ void TMainMenu::SetItem(int Index, TMenuItem* Value) { SetEntry(Link, Index, Val
 
 void TMainMenu::SetWindow(HWND Value) {
   Window = Value;
-  if (Handle) {
-    DrawMenuBar(Value);
-    SetMenu(Value, Handle);
-  }
+  fwmenus::ShowBar(Link);
 }
 
 void TMainMenu::DetachFromWindow() {

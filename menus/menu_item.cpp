@@ -177,7 +177,22 @@ void HideIn(const TPlace& Place, TMenuItem* Item) {
 }
 
 void RedrawBar(const TPlace& Place) {
-  if (Place.Menu && Place.Menu->IsBar && *Place.Menu->Window) DrawMenuBar(*Place.Menu->Window);
+  if (Place.Menu && Place.Menu->IsBar && *Place.Menu->Window) ShowBar(*Place.Menu);
+}
+
+void ShowBar(const TMenuLink& Bar) {
+  HWND window = *Bar.Window;
+  if (!window || !Bar.Handle) return;
+  // An empty bar shows nothing a window needs, and attaching it cost every
+  // form two window changes and a frame redraw.
+  bool attached = GetMenu(window) == Bar.Handle;
+  if (GetMenuItemCount(Bar.Handle) <= 0) {
+    if (attached) SetMenu(window, nullptr);
+  } else if (!attached) {
+    SetMenu(window, Bar.Handle);
+  } else {
+    DrawMenuBar(window);
+  }
 }
 
 void Refresh(const TMenuItem* Item) {

@@ -297,6 +297,7 @@ TEST(CreateHandle, TellsTheWindowAndClearsCreatingControl) {
   fwtest::OnMessage = NoteCreation;
   Log().clear();
   TControl c(LoggingClass(), "", "", 0, 0, 10, 10, WS_CHILD, 0, nullptr);  // hidden
+  c.ShowHint = TRUE;
   c.SetParent(p.get());
   fwtest::OnMessage = nullptr;
   EXPECT_EQ(g_creating_seen, &c);
@@ -522,10 +523,23 @@ TEST(Hint, ATopLevelWindowSharesOneTooltipAmongAllItsControls) {
   }
   EXPECT_EQ(CountTooltips(), 1);
   EXPECT_EQ(SendMessageA(p->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 25);
-  for (auto& c : children) EXPECT_EQ(c->HintWindow, p->HintWindow);
+  for (auto& c : children) EXPECT_EQ(c->HintWindow, c->ShowHint ? p->HintWindow : nullptr);
   // A control destroyed alone leaves the tooltip; its siblings keep it.
   children[1].reset();
   EXPECT_EQ(SendMessageA(p->HintWindow, TTM_GETTOOLCOUNT, 0, 0), 24);
+}
+
+// The tooltip costs a window: none is made until a control shows a hint.
+TEST(Hint, TheTooltipIsMadeForTheFirstControlThatShowsAHint) {
+  auto p = MakeParent();
+  auto plain = MakeChild(p.get(), 10, 10, AlignNone);
+  EXPECT_EQ(CountTooltips(), 0);
+  EXPECT_EQ(plain->HintWindow, nullptr);
+  auto hinted = MakeChild(p.get(), 10, 10, AlignNone);
+  hinted->SetShowHint(TRUE);
+  EXPECT_EQ(CountTooltips(), 1);
+  EXPECT_EQ(hinted->HintWindow, p->HintWindow);
+  EXPECT_TRUE(IsTool(*hinted));
 }
 
 TEST(Hint, AControlMovedToAnotherWindowMovesToItsTooltip) {

@@ -43,7 +43,15 @@ TEST(Form, ParentCreatesAHiddenWindowWithMenus) {
   a.SetParent(nullptr);
   ASSERT_NE(a.Handle, nullptr);
   EXPECT_FALSE(IsWindowVisible(a.Handle));
+  // The bar goes on the window with its first entry, and off with its last.
+  EXPECT_EQ(GetMenu(a.Handle), nullptr);
+  EXPECT_EQ(a.MainMenu.Window, a.Handle);
+  TMenuItem file;
+  file.Caption = "File";
+  a.MainMenu.Add(&file);
   EXPECT_EQ(GetMenu(a.Handle), a.MainMenu.Handle);
+  a.MainMenu.Remove(&file);
+  EXPECT_EQ(GetMenu(a.Handle), nullptr);
   EXPECT_EQ(a.PopupMenu.Window, a.Handle);
   EXPECT_EQ(CreatingControl, nullptr);
   b.SetParent(a.AsControl());

@@ -554,8 +554,11 @@ bool FormAgrees(TForm* f, const char** why) {
     *why = "bar on another window";
   else if (f->PopupMenu.Window != f->Handle)
     *why = "popup owned by another window";
-  else if (f->Handle && GetMenu(f->Handle) != f->MainMenu.Handle)
+  else if (f->Handle && GetMenuItemCount(f->MainMenu.Handle) > 0 &&
+           GetMenu(f->Handle) != f->MainMenu.Handle)
     *why = "window shows no bar";
+  else if (f->Handle && GetMenuItemCount(f->MainMenu.Handle) == 0 && GetMenu(f->Handle))
+    *why = "window shows an empty bar";
   return !*why;
 }
 
