@@ -210,7 +210,17 @@ int TControl::GetClientHeight() {
 
 void TControl::SetEnabled(BOOL value) {
   Enabled = value;
-  if (Handle) EnableWindow(Handle, value);
+  if (!Handle) return;
+  // A disabled window keeps the focus and takes no key: as in dialogs, the
+  // focus moves on to the next tab stop first (else to the top-level window).
+  HWND focus = value ? nullptr : GetFocus();
+  if (focus && (focus == Handle || IsChild(Handle, focus)) && (Style & WS_CHILD)) {
+    HWND root = GetAncestor(Handle, GA_ROOT);
+    HWND next = GetNextDlgTabItem(root, Handle, FALSE);
+    ::SetFocus(next && next != Handle && !IsChild(Handle, next) ? next : root);
+    if (!IsLivingControl(this)) return;  // OnExit may free it
+  }
+  EnableWindow(Handle, value);
 }
 
 BOOL TControl::GetVisible() {

@@ -111,13 +111,35 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (w == LBN_DBLCLK) FireSlot(b->OnDblClick, b);
       return 0;
     }
-    if (FireFocusAndKeys(b, m, w)) return 0;
+    if (FireFocusAndKeys(b, m, w, l)) return 0;
   }
   return ListBoxClass.CallBase(h, m, w, l);
 }
 
+// The edit field of a drop-down or simple combo box has the focus and gets
+// the keys: they fire the combo box's key slots. The record is asked for at
+// each key, through the field's parent, so a field outliving its record
+// fires nothing.
+LRESULT CALLBACK ComboEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR) {
+    auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(GetParent(h), m));
+    if (b && FireKeys(b, h, m, w, l)) return 0;
+  } else if (m == WM_NCDESTROY) {
+    RemoveWindowSubclass(h, ComboEditProc, 0);
+  }
+  return DefSubclassProc(h, m, w, l);
+}
+
+void WatchComboEdit(HWND combo) {
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetComboBoxInfo(combo, &info) && info.hwndItem && info.hwndItem != combo)
+    SetWindowSubclass(info.hwndItem, ComboEditProc, 0, 0);
+}
+
 LRESULT CALLBACK ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(h, m))) {
+    if (m == FM_CREATED) WatchComboEdit(h);
     if (m == FM_COMMAND) {
       if (w == CBN_SELCHANGE) FireSlot(b->OnSelect, b);
       if (w == CBN_EDITCHANGE) FireSlot(b->OnChange, b);
@@ -127,7 +149,7 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     // The focus of a drop-down combo box is in its edit field: OnEnter and
     // OnExit come from the notifications above.
-    if (m != WM_SETFOCUS && m != WM_KILLFOCUS && FireFocusAndKeys(b, m, w)) return 0;
+    if (m != WM_SETFOCUS && m != WM_KILLFOCUS && FireFocusAndKeys(b, m, w, l)) return 0;
   }
   return ComboBoxClass.CallBase(h, m, w, l);
 }

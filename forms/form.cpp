@@ -92,6 +92,22 @@ void EnableAgain(const std::vector<DisabledWindow>& disabled) {
     if (IsLivingControl(w.control) && w.control->Handle == w.handle) w.control->SetEnabled(TRUE);
 }
 
+// A centred modal form centres on the window it is shown from (its owner,
+// else the window that was active), kept inside the work area; without one,
+// or when that window is hidden or minimised, it stays centred on the screen.
+void CenterOn(TForm* form, HWND owner) {
+  RECT area = {}, around = {};
+  if (!owner || !IsWindowVisible(owner) || IsIconic(owner) || !GetWindowRect(owner, &around))
+    return;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  int left = (around.left + around.right - form->Width) / 2;
+  int top = (around.top + around.bottom - form->Height) / 2;
+  left = left + form->Width > area.right ? area.right - form->Width : left;
+  top = top + form->Height > area.bottom ? area.bottom - form->Height : top;
+  form->SetLeft(left < area.left ? area.left : left);
+  if (IsLivingForm(form)) form->SetTop(top < area.top ? area.top : top);  // OnResize may free it
+}
+
 }  // namespace
 
 TForm::TForm() : TControl("TForm", "", "", 0, 0, 0, 0, 0, 0, nullptr), Canvas(nullptr) {
@@ -159,7 +175,13 @@ void TForm::SetCaption(const std::string& value) {
 
 void TForm::SetActiveControl(TControl* value) {
   ActiveControl = value;
-  if (IsLivingControl(value)) value->SetFocus();
+  // Focusing a control activates its form: a form that is hidden or not the
+  // active one only stores it, and its next activation focuses it.
+  if (!Handle || GetActiveWindow() != Handle || !IsWindowVisible(Handle)) {
+    LastFocus = nullptr;
+    return;
+  }
+  if (IsLivingControl(value) && value->Handle && IsChild(Handle, value->Handle)) value->SetFocus();
 }
 
 void TForm::SetCenter(BOOL value) {
@@ -245,10 +267,15 @@ int TForm::ShowModal() {
   if (!Handle) SetParent(Parent);
   if (!IsLivingForm(this)) return 0;
   if (!Handle) return ModalResult;
+  // The box goes back to the window it was shown from; never to itself.
+  if (previous == Handle || !IsWindow(previous)) previous = GetWindow(Handle, GW_OWNER);
+  if (Center) CenterOn(this, previous);
+  if (!IsLivingForm(this)) return 0;
+  // Modal before showing: OnShow may end the showing already (EndModal).
+  Modal = TRUE;
   SetVisible(TRUE);
   if (!IsLivingForm(this)) return 0;
   std::vector<DisabledWindow> disabled = DisableEnabledOthers(this);
-  Modal = TRUE;
   // Every message of the thread is dispatched here, and the form is tested
   // after each. An empty queue is waited on rather than polled (the timeout
   // only bounds how late a change made without any message is noticed), so an

@@ -6,6 +6,7 @@
 
 #include "forms/form.h"
 #include "forms/form_registry.h"
+#include "app/messages.h"
 
 namespace {
 
@@ -30,12 +31,20 @@ void FocusAndSelect(HWND target) {
 }  // namespace
 
 bool IsFormDialogMessage(MSG& msg) {
-  // Keys come to the window that has the focus, so the message's own window
-  // tells where the focus is without GetFocus, a trip to the window server on
-  // every key. A form that has the focus itself gets its keys in OnKeyDown,
-  // the arrows, Tab, Enter and Escape included.
+  // A form that has the focus itself gets its keys in OnKeyDown, the arrows,
+  // Tab, Enter and Escape included.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (!root || root == msg.hwnd || !LinkedForm(root)) return false;
+  // Keys come to the window that has the focus. One for any other window of
+  // a form was posted, by anyone: it presses no button and types nothing.
+  if (msg.hwnd != GetFocus() || root != GetActiveWindow()) return true;
+  // Enter presses the focused push button wherever it sits (in a panel too),
+  // as in dialogs; the dialog manager looks only among the direct children.
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN &&
+      (SendMessageW(msg.hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+    SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
+    return true;
+  }
   HWND outer = g_key_form;  // a slot may run a nested loop meanwhile
   g_key_form = root;
   // The loops take messages as the wide functions give them.
@@ -93,7 +102,9 @@ void FocusOnActivation(TForm* f) {
   HWND form = f->Handle;
   if (f->LastFocus && IsChild(form, f->LastFocus) && Focusable(f->LastFocus)) {
     SetFocus(f->LastFocus);
-  } else if (IsLivingControl(f->ActiveControl)) {
+  } else if (IsLivingControl(f->ActiveControl) && f->ActiveControl->Handle &&
+             IsChild(form, f->ActiveControl->Handle)) {
+    // A control since moved to another form would take the focus there.
     f->ActiveControl->SetFocus();
   } else {
     HWND first = GetNextDlgTabItem(form, nullptr, FALSE);
@@ -103,3 +114,9 @@ void FocusOnActivation(TForm* f) {
 }
 
 void RememberFocus(TForm* f) { f->LastFocus = FocusedChild(f->Handle); }
+
+namespace {
+
+const bool kDialogStepRegistered = (SetKeyStep(KeyStageDialog, IsFormDialogMessage), true);
+
+}  // namespace
