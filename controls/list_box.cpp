@@ -107,6 +107,8 @@ int RemakeWithStyle(TControl* c, const ItemMessages& k, DWORD style, int picked)
 LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* b = static_cast<TListBox*>(ListBoxClass.Record(h, m))) {
     if (m == FM_COMMAND) {
+      // Only a user's pick, never a posted one for a list a user can't reach.
+      if (!AcceptsInput(h)) return 0;
       if (w == LBN_SELCHANGE) FireSlot(b->OnSelect, b);
       if (w == LBN_DBLCLK) FireSlot(b->OnDblClick, b);
       return 0;
@@ -141,7 +143,7 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(h, m))) {
     if (m == FM_CREATED) WatchComboEdit(h);
     if (m == FM_COMMAND) {
-      if (w == CBN_SELCHANGE) FireSlot(b->OnSelect, b);
+      if (w == CBN_SELCHANGE && AcceptsInput(h)) FireSlot(b->OnSelect, b);
       if (w == CBN_EDITCHANGE) FireSlot(b->OnChange, b);
       if (w == CBN_SETFOCUS) FireSlot(b->OnEnter, b);
       if (w == CBN_KILLFOCUS) FireSlot(b->OnExit, b);

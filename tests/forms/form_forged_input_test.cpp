@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "controls/button.h"
 #include "controls/edit.h"
+#include "controls/list_box.h"
 #include "controls/panel.h"
 
 namespace {
@@ -114,8 +115,8 @@ TEST_F(ForgedMenuTest, OnlyEnabledShownEntriesFireByNumberOrByPosition) {
 }
 
 // A button a user could not press: disabled, hidden, or inside a disabled
-// panel. Its click, posted to its container or sent to it as the reflected
-// command, fires nothing; the enabled one's fires.
+// panel (and a disabled list). Its click, posted to its container or sent to
+// it as the reflected command, fires nothing; the enabled one's fires.
 TEST_F(FormTest, ForgedClicksFireOnlyButtonsAUserCouldPress) {
   form.SetVisible(TRUE);
   TPanel panel(form.AsControl(), "", 0, 100, 200, 50);
@@ -131,25 +132,30 @@ TEST_F(FormTest, ForgedClicksFireOnlyButtonsAUserCouldPress) {
   for (TButton* b : {&enabled, &disabled, &hidden, &inPanel})
     b->OnClick = [](TButton* sender) { Events().push_back(sender->GetText()); };
   box.OnClick = [](TCheckBox*) { Events().push_back("box"); };
+  TListBox list(form.AsControl(), 200, 10, 80, 60);
+  list.Add("item");
+  list.SetEnabled(FALSE);
+  list.OnSelect = [](TListBox*) { Events().push_back("list"); };
   struct Case {
     TControl* control;
+    WORD code;
     const char* fired;
   };
-  const Case cases[] = {{enabled.Self(), "enabled"},
-                        {disabled.Self(), ""},
-                        {hidden.Self(), ""},
-                        {inPanel.Self(), ""},
-                        {box.Self(), ""}};
+  const Case cases[] = {{enabled.Self(), BN_CLICKED, "enabled"},
+                        {disabled.Self(), BN_CLICKED, ""},
+                        {hidden.Self(), BN_CLICKED, ""},
+                        {inPanel.Self(), BN_CLICKED, ""},
+                        {box.Self(), BN_CLICKED, ""},
+                        {list.Self(), LBN_SELCHANGE, ""}};
   for (const Case& c : cases) {
     for (bool reflected : {false, true}) {
       Events().clear();
       HWND container = GetParent(c.control->Handle);
-      ASSERT_EQ(
-          reflected
-              ? Forge("send", c.control->Handle, FM_COMMAND, BN_CLICKED, c.control->ControlId)
-              : Forge("post", container, WM_COMMAND, MAKEWPARAM(c.control->ControlId, BN_CLICKED),
-                      reinterpret_cast<UINT_PTR>(c.control->Handle)),
-          0u);
+      ASSERT_EQ(reflected
+                    ? Forge("send", c.control->Handle, FM_COMMAND, c.code, c.control->ControlId)
+                    : Forge("post", container, WM_COMMAND, MAKEWPARAM(c.control->ControlId, c.code),
+                            reinterpret_cast<UINT_PTR>(c.control->Handle)),
+                0u);
       std::string fired = Events().empty() ? "" : Events()[0];
       EXPECT_EQ(fired, c.fired) << c.control->GetText() << (reflected ? " reflected" : " posted");
     }
