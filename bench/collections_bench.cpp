@@ -198,6 +198,25 @@ FW_BENCH_CASE_TAGGED("Sort 1M items", 1.2, "[collections]") {
   fwbench::Record("IntegerList Sort 1M vs std::sort", t[0], t[1], 1.2);
 }
 
+// A search that finds nothing walks every line: after a sort, in the order
+// the sort left them.
+FW_BENCH_CASE_TAGGED("IndexOf after Sort", 2.0, "[collections]") {
+  for (int n : {100000, 1000000}) {
+    std::vector<std::string> lines = NumberedLines(n);
+    std::mt19937 rng(7);
+    std::shuffle(lines.begin(), lines.end(), rng);
+    TStringList list;
+    for (const std::string& s : lines) list.Add(s);
+    list.Sort();
+    std::stable_sort(lines.begin(), lines.end());
+    const std::string absent = "line 0000000 of the list";
+    const std::string row = " " + std::to_string(n / 1000) + "k absent vs std::find";
+    fwbench::Compare(
+        row, [&] { return list.IndexOf(absent); },
+        [&] { return std::find(lines.begin(), lines.end(), absent) - lines.begin(); });
+  }
+}
+
 FW_BENCH_CASE_TAGGED("IntegerList Add", 1.3, "[collections]") {
   for (int n : {100000, 1000000}) {
     fwbench::Compare(

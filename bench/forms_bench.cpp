@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
+
 #include "app/application.h"
 #include "controls/control.h"
 #include "forms/form.h"
@@ -230,7 +232,16 @@ FW_BENCH_CASE("form construct, create, show and destroy", 1.5) {
 
 namespace {
 
+// The thread's processor time. Idle loops cost less than GetProcessTimes'
+// 10 ms resolution here: under Wine the kernel's own count, in nanoseconds,
+// is read from /proc through the Z: drive; elsewhere the process times.
 double CpuNs() {
+  if (FILE* f = fopen("Z:\\proc\\thread-self\\schedstat", "r")) {
+    unsigned long long ns = 0;
+    int got = fscanf(f, "%llu", &ns);
+    fclose(f);
+    if (got == 1) return static_cast<double>(ns);
+  }
   FILETIME created, exited, kernel, user;
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
   auto ns = [](FILETIME t) {
@@ -246,43 +257,77 @@ double WallNs() {
   return c.QuadPart * 1e9 / f.QuadPart;
 }
 
-TForm* g_idle_form = nullptr;
-double g_cpu0 = 0, g_wall0 = 0, g_idle = 0;
+// Both loops are measured between two timers inside them, once showing is
+// done and before closing starts: 300 ms to settle, then one second.
+struct IdleMeter {
+  double cpu0 = 0, wall0 = 0, result = 0;
+  // True once the second timer has fired and the result is in.
+  bool Tick() {
+    if (wall0 == 0) {
+      cpu0 = CpuNs();
+      wall0 = WallNs();
+      return false;
+    }
+    result = (CpuNs() - cpu0) / ((WallNs() - wall0) / 1e9);
+    return true;
+  }
+};
 
-// The measurement runs between two timers inside the loop, once showing the
-// form is done and before closing it starts.
+IdleMeter g_meter;
+TForm* g_idle_form = nullptr;
+
 void CALLBACK IdleTimer(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   if (!g_idle_form) return;
-  if (g_wall0 == 0) {
-    g_cpu0 = CpuNs();
-    g_wall0 = WallNs();
+  if (g_meter.Tick())
+    SendMessageA(g_idle_form->Handle, WM_CLOSE, 0, 0);
+  else
     SetTimer(nullptr, 0, 1000, IdleTimer);
-    return;
-  }
-  g_idle = (CpuNs() - g_cpu0) / ((WallNs() - g_wall0) / 1e9);
-  SendMessageA(g_idle_form->Handle, WM_CLOSE, 0, 0);
 }
+
+INT_PTR CALLBACK IdleDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetTimer(dialog, 1, 300, nullptr);
+    return TRUE;
+  }
+  if (message == WM_TIMER && wParam == 1) {
+    KillTimer(dialog, 1);
+    if (g_meter.Tick())
+      EndDialog(dialog, IDOK);
+    else
+      SetTimer(dialog, 1, 1000, nullptr);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// An empty dialog of the form's default size, in dialog units' stead: the
+// loop's cost does not depend on the size.
+struct alignas(4) IdleTemplate {
+  DLGTEMPLATE head;
+  WORD menu, window_class, title;
+};
 
 }  // namespace
 
 // Not a timing: the processor time an idle modal form costs per second of
-// wall time, against a loop that polls the queue without waiting.
-FW_BENCH_CASE("ShowModal idle: CPU ns per wall second (raw: polling loop)", 0) {
+// wall time, against the system's own modal dialog loop on an empty dialog.
+FW_BENCH_CASE("ShowModal idle: CPU ns per wall second (raw: system dialog loop)", 1.5) {
   TForm form;
   form.SetParent(nullptr);
   g_idle_form = &form;
-  g_wall0 = 0;
+  g_meter = IdleMeter{};
   SetTimer(nullptr, 0, 300, IdleTimer);
   form.ShowModal();
-  double framework = g_idle;
-
-  MSG msg;
-  double cpu0 = CpuNs(), wall0 = WallNs();
-  while (WallNs() - wall0 < 1e9)
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  double polling = (CpuNs() - cpu0) / ((WallNs() - wall0) / 1e9);
-  fwbench::Record("ShowModal idle: CPU ns per wall second (raw: polling loop)", framework, polling,
-                  0);
   g_idle_form = nullptr;
+  double framework = g_meter.result;
+
+  IdleTemplate dialog = {};
+  dialog.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
+  dialog.head.cx = 200;
+  dialog.head.cy = 120;
+  g_meter = IdleMeter{};
+  DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &dialog.head, nullptr, IdleDialogProc, 0);
+  fwbench::Record("ShowModal idle: CPU ns per wall second (raw: system dialog loop)", framework,
+                  g_meter.result, 1.5);
 }

@@ -243,28 +243,37 @@ TEST(StringList, SortsStablyByBytesOrIgnoringAsciiCase) {
   for (const Case& c : cases) {
     TStringList list;
     Fill(list, start);
-    // Equal lines are told apart by their copies: the first "a" added stays first.
-    char* first_a = list.Items[1];
     (list.*c.sort)();
     EXPECT_EQ(LinesOf(list), c.expected);
-    EXPECT_EQ(std::find(list.Items, list.Items + list.Count, first_a) - list.Items,
-              std::find(c.expected.begin(), c.expected.end(), "a") - c.expected.begin());
   }
-  // Stability over many ties, lines of a file sharing one block among them.
+  // Stability over many ties, lines of a file sharing one block among them,
+  // against the standard library's stable sort of the same lines; lines
+  // given one at a time are mixed in, each in a block of its own.
   TStringList list;
   std::string text;
   for (int i = 0; i < 30000; ++i) text += (i % 3 ? "x" : "X") + std::to_string(i % 7) + "\n";
   list.SetText(text);
-  std::vector<char*> before(list.Items, list.Items + list.Count);
+  for (int i = 0; i < 300; ++i) list.Insert(i * 97, (i % 2 ? "x" : "X") + std::to_string(i % 7));
+  Lines expected = LinesOf(list);
+  std::stable_sort(
+      expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        auto lower = [](unsigned char ch) { return ch >= 'A' && ch <= 'Z' ? ch + 32 : ch; };
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+              return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+            });
+      });
   list.SortCaseInsensitive();
-  for (int32_t i = 1; i < list.Count; ++i) {
-    int order = std::strcmp(list.Items[i - 1] + 1, list.Items[i] + 1);
-    ASSERT_LE(order, 0) << i;
-    if (order == 0) {
-      auto at = [&](char* line) { return std::find(before.begin(), before.end(), line); };
-      ASSERT_LT(at(list.Items[i - 1]), at(list.Items[i])) << i;
-    }
-  }
+  EXPECT_EQ(LinesOf(list), expected);
+  // The sorted list is a list like any other: found, changed, freed.
+  EXPECT_EQ(
+      list.IndexOf("x6"),
+      static_cast<int32_t>(std::find(expected.begin(), expected.end(), "x6") - expected.begin()));
+  list.Delete(0);
+  list.SetItem(1, "changed");
+  list.Add("last");
+  EXPECT_EQ(list.GetItem(1), "changed");
+  EXPECT_EQ(list.IndexOf("last"), list.Count - 1);
 }
 
 // Copying is supported: a copy owns its own lines and its own buffer.
