@@ -48,6 +48,28 @@ TKeyStep g_key_steps[KeyStageCount];
 
 }  // namespace
 
+namespace {
+
+HWND g_focus = nullptr;  // one thread runs the windows
+
+}  // namespace
+
+void NoteFocusMessage(HWND window, UINT message) {
+  switch (message) {
+    case WM_SETFOCUS:
+      // Anyone may send or post the message: the window server says whether
+      // it is true (one trip for a change of focus, not one for every key).
+      g_focus = GetFocus() == window ? window : nullptr;
+      break;
+    case WM_KILLFOCUS:
+    case WM_NCDESTROY:
+      if (g_focus == window) g_focus = nullptr;
+      break;
+  }
+}
+
+bool HasFocus(HWND window) { return window && (window == g_focus || window == GetFocus()); }
+
 void SetKeyStep(int stage, TKeyStep step) {
   if (stage >= 0 && stage < KeyStageCount) g_key_steps[stage] = step;
 }

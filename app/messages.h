@@ -36,6 +36,15 @@ bool RunKeySteps(MSG& Msg);
 // how many bytes it wrote: 0 for a first half, or a second without one.
 int CharacterBytes(WCHAR Unit, WCHAR* Pending, UINT CodePage, char (&Bytes)[8]);
 
+// The framework's control windows report the focus messages they get
+// (WM_SETFOCUS, WM_KILLFOCUS, WM_NCDESTROY), so that a key step knows without
+// a trip to the window server, on every key, whether a key's window has the
+// focus. A gain counts only when the window really has the focus then.
+void NoteFocusMessage(HWND Window, UINT Message);
+// Whether the window has the focus: from the notes for a control window that
+// reported its gain, else asked of the window server.
+bool HasFocus(HWND Window);
+
 // True for a posted message that only the system or this process's own
 // SendMessage may carry: its parameters hold a pointer (which names nothing
 // of this process when it comes from elsewhere) or it claims a window's end.

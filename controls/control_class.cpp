@@ -78,6 +78,7 @@ TControl* TControlClass::Record(HWND window, UINT message) {
 }
 
 LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) NoteFocusMessage(window, message);
   // However the window goes (with its parent, or by DestroyWindow of its
   // own), its tool leaves the shared tooltip while the window still exists,
   // and the record stops naming a handle the system may give out again.
@@ -89,6 +90,7 @@ LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM
     LRESULT result = CallWindowProcW(BaseProc, window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
       if (record) record->Handle = nullptr;
+      NoteFocusMessage(window, message);
       ForgetWindow(window);
     }
     return result;

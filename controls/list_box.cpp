@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "controls/list_box.h"
+#include "app/messages.h"
 
 namespace {
 
@@ -126,8 +127,9 @@ LRESULT CALLBACK ComboEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWO
   if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR) {
     auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(GetParent(h), m));
     if (b && FireKeys(b, h, m, w, l)) return 0;
-  } else if (m == WM_NCDESTROY) {
-    RemoveWindowSubclass(h, ComboEditProc, 0);
+  } else if (m == WM_SETFOCUS || m == WM_KILLFOCUS || m == WM_NCDESTROY) {
+    NoteFocusMessage(h, m);
+    if (m == WM_NCDESTROY) RemoveWindowSubclass(h, ComboEditProc, 0);
   }
   return DefSubclassProc(h, m, w, l);
 }

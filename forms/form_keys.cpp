@@ -35,9 +35,10 @@ bool IsFormDialogMessage(MSG& msg) {
   // Tab, Enter and Escape included.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (!root || root == msg.hwnd || !LinkedForm(root)) return false;
-  // Keys come to the window that has the focus. One for any other window of
-  // a form was posted, by anyone: it presses no button and types nothing.
-  if (msg.hwnd != GetFocus() || root != GetActiveWindow()) return true;
+  // Keys come to the window that has the focus, which lies in the active
+  // form. One for any other window of a form was posted, by anyone: it
+  // presses no button and types nothing.
+  if (!HasFocus(msg.hwnd)) return true;
   // Enter presses the focused push button wherever it sits (in a panel too),
   // as in dialogs; the dialog manager looks only among the direct children.
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN &&

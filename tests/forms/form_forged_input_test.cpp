@@ -219,6 +219,9 @@ TEST(ForgedKeys, KeysForWindowsWithoutTheFocusPressAndTypeNothing) {
       {ok.Handle, WM_KEYDOWN, VK_RETURN},    {other.Handle, WM_CHAR, 'x'},
       {unfocused.Handle, WM_CHAR, 'y'},
   };
+  // A focus claimed by a forged WM_SETFOCUS is no focus.
+  ASSERT_EQ(Forge("send", unfocused.Handle, WM_SETFOCUS, 0, 0), 0u);
+  ASSERT_EQ(Forge("post", other.Handle, WM_SETFOCUS, 0, 0), 0u);
   for (const Case& c : cases) ASSERT_EQ(Forge("post", c.window, c.message, c.key, 1), 0u);
   EXPECT_EQ(Events(), std::vector<std::string>{});
   EXPECT_EQ(other.GetText(), "");
