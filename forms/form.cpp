@@ -177,7 +177,8 @@ void TForm::SetActiveControl(TControl* value) {
   ActiveControl = value;
   // Focusing a control activates its form: a form that is hidden or not the
   // active one only stores it, and its next activation focuses it.
-  if (!Handle || GetActiveWindow() != Handle || !IsWindowVisible(Handle)) {
+  HWND top = Handle ? GetAncestor(Handle, GA_ROOT) : nullptr;
+  if (!top || GetActiveWindow() != top || !IsWindowVisible(Handle)) {
     LastFocus = nullptr;
     return;
   }
