@@ -208,18 +208,27 @@ int TControl::GetClientHeight() {
   return ClientHeight;
 }
 
+namespace {
+
+// A control disabled or hidden while the focus is in it would keep the focus
+// and take no key: as in dialogs, the focus moves on to the next tab stop
+// first (else to the top-level window). False when a slot (OnExit) freed the
+// control meanwhile.
+bool HandFocusOn(TControl* c) {
+  HWND focus = GetFocus();
+  if (!focus || (focus != c->Handle && !IsChild(c->Handle, focus)) || !(c->Style & WS_CHILD))
+    return true;
+  HWND root = GetAncestor(c->Handle, GA_ROOT);
+  HWND next = GetNextDlgTabItem(root, c->Handle, FALSE);
+  ::SetFocus(next && next != c->Handle && !IsChild(c->Handle, next) ? next : root);
+  return IsLivingControl(c);
+}
+
+}  // namespace
+
 void TControl::SetEnabled(BOOL value) {
   Enabled = value;
-  if (!Handle) return;
-  // A disabled window keeps the focus and takes no key: as in dialogs, the
-  // focus moves on to the next tab stop first (else to the top-level window).
-  HWND focus = value ? nullptr : GetFocus();
-  if (focus && (focus == Handle || IsChild(Handle, focus)) && (Style & WS_CHILD)) {
-    HWND root = GetAncestor(Handle, GA_ROOT);
-    HWND next = GetNextDlgTabItem(root, Handle, FALSE);
-    ::SetFocus(next && next != Handle && !IsChild(Handle, next) ? next : root);
-    if (!IsLivingControl(this)) return;  // OnExit may free it
-  }
+  if (!Handle || (!value && !HandFocusOn(this))) return;
   EnableWindow(Handle, value);
 }
 
@@ -232,7 +241,8 @@ BOOL TControl::GetVisible() {
 
 void TControl::SetVisible(BOOL value) {
   Visible = value;
-  if (Handle) ShowWindow(Handle, value ? SW_SHOW : SW_HIDE);
+  if (!Handle || (!value && !HandFocusOn(this))) return;
+  ShowWindow(Handle, value ? SW_SHOW : SW_HIDE);
 }
 
 COLORREF TControl::GetColor() {

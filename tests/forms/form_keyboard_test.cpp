@@ -171,21 +171,25 @@ TEST_F(KeyboardTest, AnActiveControlMovedToAnotherFormStaysThere) {
   EXPECT_NE(GetFocus(), edit.Handle);
 }
 
-// A button that disables itself in its OnClick hands the focus on, so the
-// keyboard still reaches the form.
-TEST_F(KeyboardTest, DisablingTheFocusedControlMovesTheFocusToTheNextTabStop) {
-  TButton once(form.AsControl(), "once", 10, 10);
-  TButton next(form.AsControl(), "next", 100, 10);
-  TEdit edit(form.AsControl(), "", 10, 50);
-  once.OnClick = [](TButton* b) { b->SetEnabled(FALSE); };
-  once.SetFocus();
-  fwtest::PressKey(VK_SPACE);
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindowEnabled(once.Handle); }));
-  EXPECT_EQ(GetFocus(), next.Handle);
-  fwtest::PressKey(VK_TAB);
-  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == edit.Handle; }));
-  fwtest::TypeText(L"ok");
-  EXPECT_TRUE(PumpUntil([&] { return edit.GetText() == "ok"; }));
+// A button that disables (or hides) itself in its OnClick hands the focus
+// on, so the keyboard still reaches the form.
+TEST_F(KeyboardTest, DisablingOrHidingTheFocusedControlMovesTheFocusToTheNextTabStop) {
+  for (bool hide : {false, true}) {
+    TButton once(form.AsControl(), "once", 10, 10);
+    TButton next(form.AsControl(), "next", 100, 10);
+    TEdit edit(form.AsControl(), "", 10, 50);
+    once.OnClick = hide ? +[](TButton* b) { b->SetVisible(FALSE); }
+                        : +[](TButton* b) { b->SetEnabled(FALSE); };
+    once.SetFocus();
+    fwtest::PressKey(VK_SPACE);
+    EXPECT_TRUE(
+        PumpUntil([&] { return !IsWindowEnabled(once.Handle) || !IsWindowVisible(once.Handle); }));
+    EXPECT_EQ(GetFocus(), next.Handle) << hide;
+    fwtest::PressKey(VK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == edit.Handle; })) << hide;
+    fwtest::TypeText(L"ok");
+    EXPECT_TRUE(PumpUntil([&] { return edit.GetText() == "ok"; })) << hide;
+  }
 }
 
 RECT g_modal_rect;
