@@ -45,6 +45,23 @@ status=$?
 [ "$out" = "consumer 3 2 65001 6" ] || fail "consumer printed '$out'"
 echo "consumer: $out"
 
+# The test kit as a user takes it: formwork::testing and formwork_add_gui_test
+# from the package, the tool's GUI test run by CTest through the installed
+# runner, under Wine (in this build's prefix, which is made already).
+grep -q "formwork::testing" "$work/prefix/lib/cmake/formwork/formworkTargets.cmake" ||
+  fail "no formwork::testing target exported"
+[ -x "$work/prefix/lib/cmake/formwork/wine-run" ] || fail "no runner installed"
+cp -r "$root/tests/scripts/kit_consumer" "$work/kit"
+cmake -S "$work/kit" -B "$work/build-kit" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$work/prefix" \
+  ${WINEPREFIX:+-DFORMWORK_TEST_WINEPREFIX="$WINEPREFIX"} \
+  >"$work/configure.log" 2>&1 || fail "configure the kit consumer: $(tail -15 "$work/configure.log")"
+cmake --build "$work/build-kit" >"$work/build.log" 2>&1 ||
+  fail "build the kit consumer: $(tail -15 "$work/build.log")"
+(cd "$work/build-kit" && ctest --output-on-failure >"$work/ctest.log" 2>&1) ||
+  fail "the kit consumer's test: $(tail -20 "$work/ctest.log")"
+echo "kit consumer: its GUI test passed under CTest"
+
 # A program with a manifest of its own turns the package's off before
 # find_package: the same consumer then runs without common controls 6.
 cmake -S "$work/consumer" -B "$work/build-own" -G Ninja -DCMAKE_BUILD_TYPE=Release \
