@@ -93,7 +93,9 @@ std::string TApplication::ExeName() {
 
 bool TApplication::IsKeyMessageHandled(MSG& msg) {
   if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
-  return DeliverCharacter(msg) || RunKeySteps(msg);
+  // The steps first: the forms' drops a key for a window without the focus
+  // before a character of it is delivered.
+  return RunKeySteps(msg) || DeliverCharacter(msg);
 }
 
 void TApplication::ProcessMessages() {

@@ -39,6 +39,9 @@ bool IsFormDialogMessage(MSG& msg) {
   // form. One for any other window of a form was posted, by anyone: it
   // presses no button and types nothing.
   if (!HasFocus(msg.hwnd)) return true;
+  // A character beyond ASCII for an ANSI window goes as its bytes (the
+  // dialog manager would hand it over in the keyboard's code page).
+  if (DeliverCharacter(msg)) return true;
   // Enter presses the focused push button wherever it sits (in a panel too),
   // as in dialogs; the dialog manager looks only among the direct children.
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN &&

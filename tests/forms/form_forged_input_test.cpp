@@ -200,6 +200,9 @@ TEST(ForgedKeys, KeysForWindowsWithoutTheFocusPressAndTypeNothing) {
   TEdit focused(active.AsControl(), "", 10, 10), unfocused(active.AsControl(), "", 10, 40);
   TEdit other(inactive.AsControl(), "", 10, 10);
   TButton ok(inactive.AsControl(), "OK", 10, 40), cancel(inactive.AsControl(), "Cancel", 100, 40);
+  // An ANSI window of the program's own inside the inactive form.
+  HWND ansi = CreateWindowExA(0, fwtest::LoggingClass(), "", WS_CHILD | WS_VISIBLE, 10, 80, 50, 20,
+                              inactive.Handle, nullptr, GetModuleHandleA(nullptr), nullptr);
   ok.SetDefault(TRUE);
   cancel.SetCancel(TRUE);
   ok.OnClick = [](TButton*) { Events().push_back("ok"); };
@@ -217,7 +220,7 @@ TEST(ForgedKeys, KeysForWindowsWithoutTheFocusPressAndTypeNothing) {
   const Case cases[] = {
       {other.Handle, WM_KEYDOWN, VK_RETURN}, {other.Handle, WM_KEYDOWN, VK_ESCAPE},
       {ok.Handle, WM_KEYDOWN, VK_RETURN},    {other.Handle, WM_CHAR, 'x'},
-      {unfocused.Handle, WM_CHAR, 'y'},
+      {unfocused.Handle, WM_CHAR, 'y'},      {ansi, WM_CHAR, 0xFC},
   };
   // A focus claimed by a forged WM_SETFOCUS is no focus.
   ASSERT_EQ(Forge("send", unfocused.Handle, WM_SETFOCUS, 0, 0), 0u);
@@ -226,6 +229,7 @@ TEST(ForgedKeys, KeysForWindowsWithoutTheFocusPressAndTypeNothing) {
   EXPECT_EQ(Events(), std::vector<std::string>{});
   EXPECT_EQ(other.GetText(), "");
   EXPECT_EQ(unfocused.GetText(), "");
+  EXPECT_EQ(fwtest::CountMessages(ansi, WM_CHAR), 0u);
   // The focused edit still takes a character posted to it.
   ASSERT_EQ(Forge("post", focused.Handle, WM_CHAR, 'z', 1), 0u);
   EXPECT_EQ(focused.GetText(), "z");
