@@ -27,6 +27,31 @@ inline std::wstring WideText(const std::string& text) {
   return wide;
 }
 
+// UTF-16 text in the process code page, as every ...A call gives text back:
+// for reading with the W messages where the A form would misread or overrun.
+inline std::string NarrowText(const wchar_t* text, int length) {
+  std::string narrow;
+  if (length <= 0) return narrow;
+  int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return narrow;
+  narrow.resize(n);
+  WideCharToMultiByte(CP_ACP, 0, text, length, &narrow[0], n, nullptr, nullptr);
+  return narrow;
+}
+
+// Text that a W message of this kind fills: the length asked first, the
+// message given room for it and its terminator, the copy taken at the length
+// it reports. Fill(buffer) sends the message; Length is in UTF-16 units.
+template <typename FillFn>
+std::string ReadWideText(LRESULT Length, FillFn Fill) {
+  if (Length <= 0) return std::string();
+  std::wstring wide(static_cast<size_t>(Length) + 1, L'\0');
+  LRESULT copied = Fill(&wide[0]);
+  if (copied < 0) return std::string();
+  if (copied > Length) copied = Length;
+  return NarrowText(wide.data(), static_cast<int>(copied));
+}
+
 // Byte-wise comparison with both sides in upper case.
 inline bool EqualsIgnoringCase(const std::string& a, const char* b) {
   size_t i = 0;

@@ -8,6 +8,9 @@
 
 #ifdef _WIN32
 #include "app/platform.h"
+#include "app/text.h"
+
+#include <vector>
 #else
 #include <fcntl.h>
 #include <libgen.h>
@@ -40,11 +43,13 @@ constexpr bool kTouchBeforeRead = false;
 // names apart.
 std::atomic<unsigned> g_temp_counter{0};
 
-bool TempName(const std::string& target, unsigned pid, std::string* name) {
+template <typename String>
+bool TempName(const String& target, unsigned pid, String* name) {
   try {
     char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".~%x-%x.tmp", pid, g_temp_counter++);
-    *name = target + suffix;
+    const int n = std::snprintf(suffix, sizeof suffix, ".~%x-%x.tmp", pid, g_temp_counter++);
+    *name = target;
+    name->append(suffix, suffix + n);
     return true;
   } catch (...) {
     return false;
@@ -100,10 +105,48 @@ bool ReadInto(size_t room, char** bytes, size_t* size, PartRead on_part, void* c
 
 #ifdef _WIN32
 
+namespace {
+
+// Names reach the system through the W calls: a UTF-8 name of 260 bytes or
+// more is no longer than MAX_PATH characters, and no fixed buffer cuts it.
+std::wstring WideName(const std::string& name) {
+  try {
+    return WideText(name);
+  } catch (...) {
+    return std::wstring();
+  }
+}
+
+// The file a name leads to: a symbolic link (or a folder's junction on the
+// way) resolves to its target, so that a save writes the file and keeps the
+// link. The name itself when it leads to nothing yet.
+std::wstring FinalName(const std::wstring& name) {
+  HANDLE h = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return name;
+  std::wstring final;
+  try {
+    DWORD n = GetFinalPathNameByHandleW(h, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (n) {
+      final.resize(n);
+      n = GetFinalPathNameByHandleW(h, &final[0], n, FILE_NAME_NORMALIZED);
+      final.resize(n < final.size() ? n : 0);
+    }
+  } catch (...) {
+    final.clear();
+  }
+  CloseHandle(h);
+  return final.empty() ? name : final;
+}
+
+}  // namespace
+
 bool ReadAll(const std::string& name, char** bytes, size_t* size, PartRead on_part, void* context) {
   // Sharing as the C runtime's fopen does: another program may have the file
   // open for reading or writing, but not exclusively.
-  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  const std::wstring wide = WideName(name);
+  if (wide.empty() && !name.empty()) return false;
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER length = {};
@@ -130,7 +173,22 @@ bool ReadAll(const std::string& name, char** bytes, size_t* size, PartRead on_pa
 bool Replacement::Open(const std::string& target) {
   Abandon();
   failed_ = false;
-  DWORD attributes = GetFileAttributesA(target.c_str());
+  existed_ = false;
+  if (target.empty()) {
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
+  }
+  try {
+    target_ = FinalName(WideName(target));
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  if (target_.empty()) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return false;
+  }
+  DWORD attributes = GetFileAttributesW(target_.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Windows refuses to move a file over a read-only one; Wine, run by root,
     // does not: refuse here, before anything is written.
@@ -140,20 +198,22 @@ bool Replacement::Open(const std::string& target) {
     }
     // A program that holds the target open without sharing its deletion
     // makes the final move fail: find out before writing all the bytes.
-    HANDLE probe = CreateFileA(target.c_str(), GENERIC_WRITE | DELETE,
+    HANDLE probe = CreateFileW(target_.c_str(), GENERIC_WRITE | DELETE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe == INVALID_HANDLE_VALUE) return false;
     CloseHandle(probe);
-  }
-  try {
-    target_ = target;
-  } catch (...) {
-    return false;
+    existed_ = true;
+    attributes_ = attributes;
+  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return false;  // a missing folder, a name the system refuses
   }
   for (int attempt = 0; attempt < 64; ++attempt) {
-    if (!TempName(target_, GetCurrentProcessId(), &temp_)) return false;
-    HANDLE file = CreateFileA(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    if (!TempName(target_, GetCurrentProcessId(), &temp_)) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return false;
+    }
+    HANDLE file = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       handle_ = file;
@@ -185,11 +245,22 @@ bool Replacement::Commit() {
   open_ = false;
   bool ok = !failed_ && FlushFileBuffers(handle_);
   ok = CloseHandle(handle_) && ok;
-  ok = ok && MoveFileExA(temp_.c_str(), target_.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (ok) {
+    // ReplaceFileW gives the new bytes the old file's attributes, security
+    // and streams; Wine's is a rename that keeps none, so the attributes are
+    // also set here. A target removed since Open is simply made.
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (existed_ && (attributes_ & kept)) SetFileAttributesW(temp_.c_str(), attributes_ & kept);
+    ok = existed_ && ReplaceFileW(target_.c_str(), temp_.c_str(), nullptr,
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    if (!ok && (!existed_ || GetLastError() == ERROR_FILE_NOT_FOUND))
+      ok = MoveFileExW(temp_.c_str(), target_.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
   if (!ok) {
     DWORD error = GetLastError();
-    DeleteFileA(temp_.c_str());
+    DeleteFileW(temp_.c_str());
     SetLastError(error);
   }
   return ok;
@@ -199,7 +270,7 @@ void Replacement::Abandon() {
   if (!open_) return;
   open_ = false;
   CloseHandle(handle_);
-  DeleteFileA(temp_.c_str());
+  DeleteFileW(temp_.c_str());
 }
 
 #else

@@ -1,6 +1,7 @@
-// Whole-file reading and safe replacement of files, shared by the lists.
-// Windows goes through the ...A calls, so names follow the process code page;
-// the host build uses POSIX calls.
+// Whole-file reading and safe replacement of files, shared by the lists and
+// the image records. Names are in the process code page (UTF-8 under the
+// framework's manifest); Windows goes through the W calls, the host build
+// through POSIX calls.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,12 @@ bool ReadAll(const std::string& name, char** bytes, size_t* size, PartRead on_pa
 
 // A file written beside its target and moved over it once complete: the
 // target keeps its old bytes until Commit succeeds, and a failure anywhere
-// leaves it as it was and removes the temporary file.
+// leaves it as it was and removes the temporary file. A symbolic link is
+// followed: its target is replaced and the link stays. The new file keeps the
+// old one's permissions: the mode on the host; on Windows its attributes,
+// and through ReplaceFileW its security and streams (Wine's ReplaceFileW is a
+// rename: there the new file has the default Unix mode). A hard link is split: the saved name holds
+// the new bytes, the other names of the old file keep the old ones.
 class Replacement {
  public:
   Replacement() = default;
@@ -50,13 +56,17 @@ class Replacement {
  private:
   void Abandon();
 
-  std::string target_;
-  std::string temp_;
   bool open_ = false;
   bool failed_ = false;
 #ifdef _WIN32
+  std::wstring target_;
+  std::wstring temp_;
+  bool existed_ = false;
+  unsigned long attributes_ = 0;  // the target's, when it existed
   void* handle_ = nullptr;
 #else
+  std::string target_;
+  std::string temp_;
   int fd_ = -1;
 #endif
 };

@@ -1,5 +1,8 @@
 #include "app/platform.h"
 #include "controls/common.h"
+#include "app/text.h"
+
+#include <cwchar>
 
 namespace {
 
@@ -206,11 +209,16 @@ int TStatusBar::AddPanel(int width, const std::string& text) {
 std::string TStatusBar::GetPanelText(int index) {
   if (index < 0 || index >= GetPanelCount()) return std::string();
   if (!Handle) return PanelTexts[index];
-  int n = LOWORD(SendMessageA(Handle, SB_GETTEXTLENGTHA, index, 0));
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(Handle, SB_GETTEXTA, index, reinterpret_cast<LPARAM>(&text[0]));
-  text.resize(static_cast<size_t>(n));
-  return text;
+  // The A length counts UTF-16 units while the A text is UTF-8: read wide.
+  // The length has 16 bits and the text has no limit: room for the record's
+  // own copy too, which is what the bar was given.
+  LRESULT length = LOWORD(SendMessageW(Handle, SB_GETTEXTLENGTHW, index, 0));
+  const LRESULT own = static_cast<LRESULT>(WideText(PanelTexts[index]).size());
+  if (own > length) length = own;
+  return ReadWideText(length, [&](wchar_t* to) {
+    SendMessageW(Handle, SB_GETTEXTW, index, reinterpret_cast<LPARAM>(to));
+    return static_cast<LRESULT>(wcslen(to));  // the count it answers has 16 bits too
+  });
 }
 
 void TStatusBar::SetPanelText(int index, const std::string& text) {

@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "controls/edit.h"
 #include "app/messages.h"
+#include "app/text.h"
 
 namespace {
 
@@ -75,10 +76,48 @@ LRESULT CALLBACK MemoProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return EditMessage(MemoClass, h, m, w, l);
 }
 
-// Both ends of the selection, as EM_GETSEL gives them.
-void Selection(HWND h, DWORD* start, DWORD* end) {
-  *start = *end = 0;
-  if (h) SendMessageA(h, EM_GETSEL, reinterpret_cast<WPARAM>(start), reinterpret_cast<LPARAM>(end));
+// The control counts its selection in UTF-16 units; the record counts bytes
+// of the text as GetText gives it (UTF-8 under the framework's manifest), so
+// that offsets index the std::string a program holds.
+struct TSelection {
+  std::string Text;
+  int Start = 0, End = 0;  // bytes
+};
+
+std::wstring WideWindowText(HWND h) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(h, &text[0], static_cast<int>(text.size()))));
+  return text;
+}
+
+int BytesOf(const std::wstring& text, DWORD units) {
+  const int n = static_cast<int>(units < text.size() ? units : text.size());
+  return n ? WideCharToMultiByte(CP_ACP, 0, text.data(), n, nullptr, 0, nullptr, nullptr) : 0;
+}
+
+TSelection ReadSelection(HWND h) {
+  TSelection s;
+  if (!h) return s;
+  DWORD start = 0, end = 0;
+  SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const std::wstring wide = WideWindowText(h);
+  s.Text = NarrowText(wide.data(), static_cast<int>(wide.size()));
+  s.Start = BytesOf(wide, start);
+  s.End = BytesOf(wide, end);
+  if (s.End < s.Start) s.End = s.Start;
+  return s;
+}
+
+// The UTF-16 position of a byte offset; an offset inside a character counts
+// from that character's start, one past the text from its end.
+int UnitsBefore(HWND h, int bytes) {
+  const std::wstring wide = WideWindowText(h);
+  const std::string text = NarrowText(wide.data(), static_cast<int>(wide.size()));
+  if (bytes <= 0) return 0;
+  size_t n = static_cast<size_t>(bytes) < text.size() ? static_cast<size_t>(bytes) : text.size();
+  if (GetACP() == CP_UTF8)
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n ? MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(n), nullptr, 0) : 0;
 }
 
 }  // namespace
@@ -117,36 +156,37 @@ void TEdit::SetPasswordChar(char value) {
 }
 
 int TEdit::GetSelStart() {
-  DWORD start, end;
-  Selection(Handle, &start, &end);
-  return static_cast<int>(start);
+  TSelection s = ReadSelection(Handle);
+  return s.Start;
 }
 
 void TEdit::SetSelStart(int value) {
-  if (Handle) SendMessageA(Handle, EM_SETSEL, value, value);
+  if (!Handle) return;
+  const int at = UnitsBefore(Handle, value);
+  SendMessageW(Handle, EM_SETSEL, at, at);
 }
 
 int TEdit::GetSelLength() {
-  DWORD start, end;
-  Selection(Handle, &start, &end);
-  return static_cast<int>(end - start);
+  TSelection s = ReadSelection(Handle);
+  return s.End - s.Start;
 }
 
 void TEdit::SetSelLength(int value) {
-  int start = GetSelStart();
-  if (Handle) SendMessageA(Handle, EM_SETSEL, start, start + value);
+  if (!Handle) return;
+  const int start = GetSelStart();
+  SendMessageW(Handle, EM_SETSEL, UnitsBefore(Handle, start),
+               UnitsBefore(Handle, value < 0 ? start : start + value));
 }
 
 std::string TEdit::GetSelText() {
-  DWORD start, end;
-  Selection(Handle, &start, &end);
-  std::string text = GetText();
-  if (start > text.size()) return std::string();
-  return text.substr(start, end - start);
+  TSelection s = ReadSelection(Handle);
+  return s.Text.substr(s.Start, s.End - s.Start);
 }
 
 void TEdit::SetSelText(const std::string& value) {
-  if (Handle) SendMessageA(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(value.c_str()));
+  if (!Handle) return;
+  const std::wstring text = WideText(value);
+  SendMessageW(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TEdit::SelectAll() {

@@ -41,6 +41,9 @@ struct TEdit : TControl {
   void SetReadOnly(BOOL value);
   char GetPasswordChar() { return PasswordChar; }
   void SetPasswordChar(char value);
+  // Selection offsets count bytes of the text as GetText gives it (UTF-8
+  // under the framework's manifest), so they index that std::string; an
+  // offset inside a character moves to that character's start.
   int GetSelStart();
   void SetSelStart(int value);
   int GetSelLength();

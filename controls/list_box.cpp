@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "controls/list_box.h"
 #include "app/messages.h"
+#include "app/text.h"
 
 namespace {
 
@@ -13,16 +14,17 @@ TControlClass ComboBoxClass("TComboBox", "COMBOBOX", ComboBoxProc);
 // The list box and the combo box speak the same item protocol under other
 // message numbers.
 struct ItemMessages {
+  const wchar_t* systemClass;
   UINT add, insert, remove, reset, count, textLength, text, findExact, getCurrent, setCurrent;
   LRESULT error;
 };
 
-const ItemMessages kListBox = {LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
-                               LB_GETCOUNT,  LB_GETTEXTLEN,   LB_GETTEXT,      LB_FINDSTRINGEXACT,
-                               LB_GETCURSEL, LB_SETCURSEL,    LB_ERR};
-const ItemMessages kComboBox = {CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
-                                CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTEXT,    CB_FINDSTRINGEXACT,
-                                CB_GETCURSEL, CB_SETCURSEL,    CB_ERR};
+const ItemMessages kListBox = {L"LISTBOX",         LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
+                               LB_RESETCONTENT,    LB_GETCOUNT,  LB_GETTEXTLEN,   LB_GETTEXT,
+                               LB_FINDSTRINGEXACT, LB_GETCURSEL, LB_SETCURSEL,    LB_ERR};
+const ItemMessages kComboBox = {L"COMBOBOX",        CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
+                                CB_RESETCONTENT,    CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTEXT,
+                                CB_FINDSTRINGEXACT, CB_GETCURSEL, CB_SETCURSEL,    CB_ERR};
 
 constexpr DWORD kListStyle =
     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
@@ -55,14 +57,23 @@ void InsertItem(HWND h, const ItemMessages& k, int index, const std::string& tex
   Send(h, k.insert, index, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+// The system class's own W procedure, called directly. Item texts are read
+// through it: a message sent to the record's window passes the record's A
+// procedure, and the system's mapping of LB_GETTEXT and CB_GETLBTEXT between
+// A and W copies through a fixed stack buffer of 512 characters, which a
+// longer item overruns (A or W, raw windows too).
+LRESULT SendToSystemClass(HWND h, const ItemMessages& k, UINT m, WPARAM w, LPARAM l) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
+  if (!h || !GetClassInfoExW(nullptr, k.systemClass, &wc)) return k.error;
+  return CallWindowProcW(wc.lpfnWndProc, h, m, w, l);
+}
+
 std::string ItemText(HWND h, const ItemMessages& k, int index) {
   if (index < 0 || index >= Count(h, k)) return std::string();
-  LRESULT n = Send(h, k.textLength, index);
-  if (n <= 0) return std::string();
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  LRESULT copied = Send(h, k.text, index, reinterpret_cast<LPARAM>(&text[0]));
-  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-  return text;
+  return ReadWideText(SendToSystemClass(h, k, k.textLength, index, 0), [&](wchar_t* to) {
+    return SendToSystemClass(h, k, k.text, index, reinterpret_cast<LPARAM>(to));
+  });
 }
 
 int FindItem(HWND h, const ItemMessages& k, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "controls/panel.h"
+#include "app/text.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ void Paint(TPanel* p) {
     HGDIOBJ old = p->Font ? SelectObject(dc, p->Font) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    DrawTextA(dc, p->Text.c_str(), static_cast<int>(p->Text.size()), &r,
+    // GDI's A calls read the font's character set, not UTF-8.
+    const std::wstring caption = WideText(p->Text);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (old) SelectObject(dc, old);
   }

@@ -2,8 +2,10 @@
 // colour, choose a font. Set the fields, call Execute, read the result back.
 // Execute shows the dialog modally to its owner (the thread's active window
 // unless one is given) and answers whether the user confirmed; on Cancel the
-// record keeps what it held. Texts, file names included, are in the process
-// code page: UTF-8 under the framework's manifest.
+// record keeps what it held. A WM_QUIT that arrives meanwhile closes the
+// dialog unconfirmed and stays queued for the program's loop. A record freed
+// by a slot while its dialog runs is not touched again: Execute answers FALSE. Texts, file names
+// included, are in the process code page: UTF-8 under the framework's manifest.
 #pragma once
 
 #include <windows.h>
@@ -47,6 +49,11 @@ struct TOpenDialog {
   BOOL GetMultiSelect() const { return (Options & OFN_ALLOWMULTISELECT) != 0; }
   void SetMultiSelect(BOOL Value);
 
+  TOpenDialog() = default;
+  TOpenDialog(const TOpenDialog&) = default;
+  TOpenDialog& operator=(const TOpenDialog&) = default;
+  ~TOpenDialog();
+
   BOOL Execute(HWND Owner = nullptr);
   TOpenDialog* Self() { return this; }
 };
@@ -79,6 +86,11 @@ struct TColorDialog {
   DWORD GetOptions() const { return Options; }
   void SetOptions(DWORD Value) { Options = Value; }
 
+  TColorDialog() = default;
+  TColorDialog(const TColorDialog&) = default;
+  TColorDialog& operator=(const TColorDialog&) = default;
+  ~TColorDialog();
+
   BOOL Execute(HWND Owner = nullptr);
   TColorDialog* Self() { return this; }
 };
@@ -92,6 +104,11 @@ struct TFontDialog {
 
   DWORD GetOptions() const { return Options; }
   void SetOptions(DWORD Value) { Options = Value; }
+
+  TFontDialog() = default;
+  TFontDialog(const TFontDialog&) = default;
+  TFontDialog& operator=(const TFontDialog&) = default;
+  ~TFontDialog();
 
   BOOL Execute(HWND Owner = nullptr);
   TFontDialog* Self() { return this; }

@@ -464,8 +464,10 @@ bool TBitmap::LoadFromFile(const std::string& FileName) {
   TImageBuffer file;
   TDecodedBmp image;
   HBITMAP loaded = nullptr;
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
   if (ReadImageFile(FileName, &file) &&
-      DecodeBmp(file.Data.get(), file.Size, Transparent != 0, &image))
+      DecodeBmp(file.Data.get(), file.Size, Transparent != 0,
+                RedOf(window) << 16 | GreenOf(window) << 8 | BlueOf(window), &image))
     loaded = MakeLoadedBitmap(image);
   return Arrived(this, loaded);
 }
@@ -505,15 +507,25 @@ void TBitmap::Assign(const TBitmap& Other) {
   Notify(OnChange, this);
 }
 
+namespace {
+
+bool Refuse(DWORD Error) {
+  SetLastError(Error);
+  return false;
+}
+
+}  // namespace
+
 bool TBitmap::SaveToFile(const std::string& FileName) {
-  if (!Handle) return false;
+  // Every refusal says why in GetLastError, as the file system's own do.
+  if (!Handle) return Refuse(ERROR_INVALID_HANDLE);
   // Sizes that cannot describe a file are refused rather than wrapped round.
-  if (Width < 0 || Height < 0) return false;
+  if (Width < 0 || Height < 0) return Refuse(ERROR_INVALID_PARAMETER);
   const unsigned long long stride = (static_cast<unsigned long long>(Width) * 3 + 3) & ~3ull;
   const unsigned long long image = stride * static_cast<unsigned long long>(Height);
-  if (image > 0x7FFFFFFFull - 54) return false;
+  if (image > 0x7FFFFFFFull - 54) return Refuse(ERROR_FILE_TOO_LARGE);
   TImageBuffer file;
-  if (!file.Allocate(54 + static_cast<size_t>(image))) return false;
+  if (!file.Allocate(54 + static_cast<size_t>(image))) return Refuse(ERROR_NOT_ENOUGH_MEMORY);
   std::memset(file.Data.get(), 0, 54);
   BITMAPFILEHEADER* fh = reinterpret_cast<BITMAPFILEHEADER*>(file.Data.get());
   BITMAPINFOHEADER* ih = reinterpret_cast<BITMAPINFOHEADER*>(file.Data.get() + 14);

@@ -1,12 +1,32 @@
-#include "app/platform.h"
 #include "graphics/bmp_file.h"
 
 #include <cstring>
 
 namespace {
 
+using BYTE = unsigned char;
+using DWORD = uint32_t;
+
 DWORD ReadDword(const BYTE* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | (DWORD(P[3]) << 24); }
-WORD ReadWord(const BYTE* P) { return static_cast<WORD>(P[0] | (P[1] << 8)); }
+unsigned ReadWord(const BYTE* P) { return P[0] | (P[1] << 8); }
+int32_t ReadLong(const BYTE* P) {
+  const DWORD v = ReadDword(P);
+  return v < 0x80000000u ? static_cast<int32_t>(v) : -static_cast<int32_t>(~v) - 1;
+}
+
+// The header sizes that exist: the core (OS/2) header, the info header and
+// its versions with masks (52, 56), colour spaces (108) and profiles (124).
+const DWORD kCoreHeader = 12, kInfoHeader = 40;
+bool KnownHeaderSize(DWORD Size) {
+  return Size == kCoreHeader || Size == kInfoHeader || Size == 52 || Size == 56 || Size == 108 ||
+         Size == 124;
+}
+
+enum : unsigned { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+
+// A code of two bytes draws at most this many pixels: the most any run-length
+// stream can fill is this for every two of its bytes.
+const unsigned long long kMostPerCode = 255;
 
 // Larger images cannot be held by a 32-bit process anyway; refusing them
 // first keeps every size below within 32 bits.
@@ -46,21 +66,28 @@ struct Layout {
 
 // Run-length data into colour indices (one byte per pixel, bottom row
 // first). Set marks the pixels the data reaches; those it skips or never
-// reaches are black, as a fresh bitmap is before any bits land.
-void DecodeRle(const BYTE* P, const BYTE* End, bool Four, int W, int H, BYTE* Index, BYTE* Set) {
-  int x = 0, y = 0;
-  auto put = [&](BYTE v) {
-    if (x < W && y < H) {
-      Index[static_cast<size_t>(y) * W + x] = v;
-      Set[static_cast<size_t>(y) * W + x] = 1;
+// reaches are black, as a fresh bitmap is before any bits land. Every run and
+// every move is cut at the end of its row, so the column never passes the
+// width, whatever the data says.
+void DecodeRle(const BYTE* P, const BYTE* End, bool Four, size_t W, size_t H, BYTE* Index,
+               BYTE* Set) {
+  size_t x = 0, y = 0;
+  // Count pixels, the i-th of them given by value(i), from the column x on.
+  auto run = [&](unsigned count, auto value) {
+    const size_t take = count < W - x ? count : W - x;
+    BYTE* index = Index + y * W + x;
+    BYTE* set = Set + y * W + x;
+    for (size_t i = 0; i < take; ++i) {
+      index[i] = value(i);
+      set[i] = 1;
     }
-    ++x;
+    x += take;
   };
   while (End - P >= 2 && y < H) {
-    const BYTE count = P[0], value = P[1];
+    const unsigned count = P[0], value = P[1];
     P += 2;
     if (count) {
-      for (int i = 0; i < count; ++i) put(Four ? (i & 1 ? value & 15 : value >> 4) : value);
+      run(count, [&](size_t i) { return BYTE(Four ? (i & 1 ? value & 15 : value >> 4) : value); });
     } else if (value == 0) {  // end of line
       x = 0;
       ++y;
@@ -68,40 +95,42 @@ void DecodeRle(const BYTE* P, const BYTE* End, bool Four, int W, int H, BYTE* In
       return;
     } else if (value == 2) {  // delta
       if (End - P < 2) return;
-      x += P[0];
+      x = P[0] < W - x ? x + P[0] : W;
       y += P[1];
       P += 2;
     } else {  // absolute run of value pixels, padded to a word
       const size_t bytes = Four ? (value + 1) / 2 : value;
       if (static_cast<size_t>(End - P) < bytes) return;
-      for (int i = 0; i < value; ++i) put(Four ? (i & 1 ? P[i / 2] & 15 : P[i / 2] >> 4) : P[i]);
-      P += (bytes + 1) & ~size_t(1);
+      const BYTE* a = P;
+      run(value,
+          [&](size_t i) { return BYTE(Four ? (i & 1 ? a[i / 2] & 15 : a[i / 2] >> 4) : a[i]); });
+      const size_t padded = (bytes + 1) & ~size_t(1);
+      P += padded < static_cast<size_t>(End - P) ? padded : static_cast<size_t>(End - P);
     }
   }
 }
 
 }  // namespace
 
-bool DecodeBmp(const BYTE* Data, size_t Size, bool Transparent, TDecodedBmp* Out) {
-  if (Size < 14 + 12 || Data[0] != 'B' || Data[1] != 'M') return false;
+bool DecodeBmp(const BYTE* Data, size_t Size, bool Transparent, uint32_t WindowColor,
+               TDecodedBmp* Out) {
+  if (Size < 14 + kCoreHeader || Data[0] != 'B' || Data[1] != 'M') return false;
   const unsigned long long offBits = ReadDword(Data + 10);
   Layout l = {};
   l.InfoSize = ReadDword(Data + 14);
   unsigned planes;
   const BYTE* h = Data + 14;
-  if (l.InfoSize == sizeof(BITMAPCOREHEADER)) {
+  if (!KnownHeaderSize(l.InfoSize) || Size < 14ull + l.InfoSize) return false;
+  if (l.InfoSize == kCoreHeader) {
     l.Width = ReadWord(h + 4);
     l.Height = ReadWord(h + 6);
     planes = ReadWord(h + 8);
     l.Bpp = ReadWord(h + 10);
-    l.Compression = BI_RGB;
+    l.Compression = kRgb;
     l.EntrySize = 3;
   } else {
-    if (l.InfoSize < sizeof(BITMAPINFOHEADER) || l.InfoSize > sizeof(BITMAPV5HEADER) ||
-        Size < 14 + l.InfoSize)
-      return false;
-    l.Width = static_cast<LONG>(ReadDword(h + 4));
-    l.Height = static_cast<LONG>(ReadDword(h + 8));
+    l.Width = ReadLong(h + 4);
+    l.Height = ReadLong(h + 8);
     planes = ReadWord(h + 12);
     l.Bpp = ReadWord(h + 14);
     l.Compression = ReadDword(h + 16);
@@ -111,22 +140,24 @@ bool DecodeBmp(const BYTE* Data, size_t Size, bool Transparent, TDecodedBmp* Out
   }
   const long long rowsSigned = l.Height < 0 ? -l.Height : l.Height;
   if (l.Width <= 0 || rowsSigned == 0 || planes != 1) return false;
-  if (static_cast<unsigned long long>(l.Width) * rowsSigned > kMaxPixels) return false;
+  const unsigned long long pixelCount = static_cast<unsigned long long>(l.Width) * rowsSigned;
+  if (pixelCount > kMaxPixels) return false;
   const int w = static_cast<int>(l.Width), rows = static_cast<int>(rowsSigned);
   const unsigned bpp = l.Bpp;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-  const bool rle = (l.Compression == BI_RLE8 && bpp == 8) || (l.Compression == BI_RLE4 && bpp == 4);
-  const bool fields = l.Compression == BI_BITFIELDS && (bpp == 16 || bpp == 32);
-  if (l.Compression != BI_RGB && !rle && !fields) return false;
+  const bool rle = (l.Compression == kRle8 && bpp == 8) || (l.Compression == kRle4 && bpp == 4);
+  const bool fields = l.Compression == kBitFields && (bpp == 16 || bpp == 32);
+  if (l.Compression != kRgb && !rle && !fields) return false;
   if (rle && l.Height < 0) return false;
 
-  // Bit fields sit in the header from 52 bytes on, else right after it.
+  // Bit fields sit in the header from 52 bytes on, else right after it; both
+  // places are the same 12 bytes of the file, which must be there.
   Channel red, green, blue;
   const unsigned long long headers = 14ull + l.InfoSize;
   unsigned long long tableAt = headers;
   if (fields) {
-    if (l.InfoSize == sizeof(BITMAPINFOHEADER)) tableAt += 12;
-    if (tableAt > Size) return false;
+    if (l.InfoSize == kInfoHeader) tableAt += 12;
+    if (14 + kInfoHeader + 12 > Size || tableAt > Size) return false;
     red = MakeChannel(ReadDword(Data + 14 + 40));
     green = MakeChannel(ReadDword(Data + 14 + 44));
     blue = MakeChannel(ReadDword(Data + 14 + 48));
@@ -137,38 +168,43 @@ bool DecodeBmp(const BYTE* Data, size_t Size, bool Transparent, TDecodedBmp* Out
   }
 
   // The system takes at most 2^bpp entries whatever biClrUsed says.
-  RGBQUAD table[256] = {};
+  BYTE table[256][3] = {};  // red, green, blue
   unsigned entries = 0;
   if (bpp <= 8) {
     entries = l.ClrUsed && l.ClrUsed < (1u << bpp) ? l.ClrUsed : 1u << bpp;
     if (tableAt + static_cast<unsigned long long>(entries) * l.EntrySize > Size) return false;
     for (unsigned i = 0; i < entries; ++i) {
       const BYTE* e = Data + tableAt + i * l.EntrySize;
-      table[i] = RGBQUAD{e[0], e[1], e[2], 0};
+      table[i][0] = e[2], table[i][1] = e[1], table[i][2] = e[0];
     }
   }
   if (offBits < headers || offBits > Size) return false;
   const BYTE* bits = Data + offBits;
   const size_t available = Size - static_cast<size_t>(offBits);
+  // RLE data is bounded by the file, and by biSizeImage when it is given.
+  const size_t rleLength = l.SizeImage && l.SizeImage < available ? l.SizeImage : available;
+  // The last row may lack its padding: only its pixels must be there.
+  const unsigned long long stride = (static_cast<unsigned long long>(w) * bpp + 31) / 32 * 4;
+  // Nothing is allocated for pixels the data cannot give: every row must be
+  // there, and a run-length stream fills at most 255 pixels per two bytes.
+  if (rle) {
+    if (pixelCount > rleLength / 2 * kMostPerCode) return false;
+  } else if (stride * (rows - 1) + (static_cast<unsigned long long>(w) * bpp + 7) / 8 > available) {
+    return false;
+  }
 
-  const size_t pixels = static_cast<size_t>(w) * rows;
+  const size_t pixels = static_cast<size_t>(pixelCount);
   TImageBuffer index;
   TImageBuffer set;
   if (!Out->Pixels.Allocate(pixels * 4)) return false;
   DWORD* out = reinterpret_cast<DWORD*>(Out->Pixels.Data.get());
   if (rle) {
-    // RLE data is bounded by the file, and by biSizeImage when it is given.
-    const size_t length = l.SizeImage && l.SizeImage < available ? l.SizeImage : available;
     if (!index.Allocate(pixels) || !set.Allocate(pixels)) return false;
     std::memset(index.Data.get(), 0, pixels);
     std::memset(set.Data.get(), 0, pixels);
-    DecodeRle(bits, bits + length, bpp == 4, w, rows, index.Data.get(), set.Data.get());
+    DecodeRle(bits, bits + rleLength, bpp == 4, static_cast<size_t>(w), static_cast<size_t>(rows),
+              index.Data.get(), set.Data.get());
   } else {
-    // The last row may lack its padding: only its pixels must be there.
-    const unsigned long long stride = (static_cast<unsigned long long>(w) * bpp + 31) / 32 * 4;
-    const unsigned long long need =
-        stride * (rows - 1) + (static_cast<unsigned long long>(w) * bpp + 7) / 8;
-    if (need > available) return false;
     if (bpp <= 8 && !index.Allocate(pixels)) return false;
     for (int r = 0; r < rows; ++r) {
       const BYTE* row = bits + stride * r;
@@ -195,17 +231,11 @@ bool DecodeBmp(const BYTE* Data, size_t Size, bool Transparent, TDecodedBmp* Out
 
   if (bpp <= 8) {
     const size_t first = l.Height < 0 ? static_cast<size_t>(rows - 1) * w : 0;
-    if (Transparent) {
-      const COLORREF window = GetSysColor(COLOR_WINDOW);
-      table[index.Data[first]] =
-          RGBQUAD{GetBValue(window), GetGValue(window), GetRValue(window), 0};
-    }
     DWORD colours[256];
-    for (int i = 0; i < 256; ++i)
-      colours[i] =
-          static_cast<DWORD>(i < static_cast<int>(entries)
-                                 ? table[i].rgbRed << 16 | table[i].rgbGreen << 8 | table[i].rgbBlue
-                                 : 0);
+    for (unsigned i = 0; i < 256; ++i)
+      colours[i] = i < entries ? DWORD(table[i][0]) << 16 | table[i][1] << 8 | table[i][2] : 0;
+    if (Transparent && index.Data[first] < entries)
+      colours[index.Data[first]] = WindowColor & 0xFFFFFF;
     for (size_t i = 0; i < pixels; ++i)
       out[i] = set.Data && !set.Data[i] ? 0 : colours[index.Data[i]];
     const DWORD white = 0xFFFFFF;

@@ -1,12 +1,12 @@
 // The BMP reader behind TBitmap's loads: every header field is checked
 // against the bytes that are really there, and the pixels are decoded here,
-// so no size or offset from the file ever reaches the system.
+// so no size or offset from the file ever reaches the system. Plain C++ with
+// no system calls, so that the host build can fuzz the very same code.
 // Not part of the public interface.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
+#include <cstdint>
 
 #include "graphics/image_file.h"
 
@@ -22,6 +22,8 @@ struct TDecodedBmp {
 // Decodes a whole BMP file (headers of 12, 40, 52, 56, 108 or 124 bytes; 1,
 // 4, 8, 16, 24 and 32 bits; RLE4, RLE8 and bit fields; bottom-up and
 // top-down). With Transparent, the colour-table entry of the first pixel
-// becomes the window colour, as LR_LOADTRANSPARENT asks. False for anything
-// that is not a sound BMP or does not fit in memory.
-bool DecodeBmp(const BYTE* Data, size_t Size, bool Transparent, TDecodedBmp* Out);
+// becomes WindowColor (0x00RRGGBB), as LR_LOADTRANSPARENT asks. False for
+// anything that is not a sound BMP, that declares more pixels than its data
+// can fill, or that does not fit in memory.
+bool DecodeBmp(const unsigned char* Data, size_t Size, bool Transparent, uint32_t WindowColor,
+               TDecodedBmp* Out);

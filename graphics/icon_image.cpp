@@ -210,8 +210,11 @@ TIconGeometry ReadIconGeometry(HICON Image) {
   GetObjectA(info.hbmColor, sizeof bm, &bm);
   g.Width = bm.bmWidth;
   g.Height = bm.bmHeight;
-  g.HotSpotX = static_cast<int>(info.xHotspot);
-  g.HotSpotY = static_cast<int>(info.yHotspot);
+  // Hot spots are unsigned 16-bit numbers in files and resources; Wine reads
+  // them as signed, so 65535 comes back as 0xFFFFFFFF.
+  auto spot = [](DWORD v) { return static_cast<int>(v >= 0xFFFF8000u ? v & 0xFFFF : v); };
+  g.HotSpotX = spot(info.xHotspot);
+  g.HotSpotY = spot(info.yHotspot);
   if (info.hbmMask) DeleteObject(info.hbmMask);
   if (info.hbmColor) DeleteObject(info.hbmColor);
   return g;

@@ -156,6 +156,21 @@ TEST_F(NotesTest, SavingANewNoteAsksForItsName) {
   DeleteFileA(Path("note.txt").c_str());
 }
 
+// Save as from a long name to a shorter one writes the shorter one.
+TEST_F(NotesTest, SaveAsToAShorterNameWritesThatFile) {
+  const std::string longer = Path("a-name-longer-than-the-next-one.txt");
+  TypeAtEnd(L"text");
+  ASSERT_TRUE(app.SaveAs(longer));
+  {
+    DialogUser user(window, Path("a.txt"));
+    EXPECT_TRUE(app.SaveAsDialog());
+  }
+  EXPECT_EQ(app.FileName, Path("a.txt"));
+  EXPECT_EQ(fwtest::ReadFile(Path("a.txt")), "text\r\n");
+  DeleteFileA(Path("a.txt").c_str());
+  DeleteFileA(longer.c_str());
+}
+
 TEST_F(NotesTest, FailuresKeepTheTextAndSaySo) {
   TypeAtEnd(L"keep me");
   EXPECT_FALSE(app.Load(Path("missing.txt")));

@@ -210,6 +210,101 @@ TEST_F(FileDialogs, SaveAsksBeforeReplacingAFile) {
   }
 }
 
+// A chosen name shorter than the proposed one comes back alone, not with the
+// rest of the proposal after it taken for a second name.
+TEST_F(FileDialogs, AChosenNameShorterThanTheProposalComesBackAlone) {
+  const std::string proposal = folder + "\\" + std::string(200, 'p') + ".txt";
+  for (BOOL multi : {FALSE, TRUE}) {
+    for (bool saving : {false, true}) {
+      SCOPED_TRACE(std::string(saving ? "save" : "open") + (multi ? ", several" : ""));
+      TSaveDialog save;
+      TOpenDialog open;
+      TOpenDialog& dialog = saving ? save : open;
+      Prepare(dialog);
+      dialog.SetMultiSelect(multi);
+      dialog.SetFileName(proposal);
+      BOOL confirmed;
+      {
+        User user("Pick a file", [saving](HWND d) {
+          TypeFileName(d, "b.txt");
+          Press(d, IDOK);
+          if (!saving) return;
+          if (HWND question = WaitForOwned(d)) Press(question, IDYES);  // b.txt exists
+        });
+        confirmed = saving ? save.Execute() : open.Execute();
+      }
+      ASSERT_TRUE(confirmed);
+      EXPECT_EQ(dialog.GetFileName(), folder + "\\b.txt");
+      EXPECT_EQ(dialog.GetFiles(), std::vector<std::string>{folder + "\\b.txt"});
+    }
+  }
+}
+
+void CALLBACK PostQuit(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  PostQuitMessage(41);
+}
+
+// A WM_QUIT that arrives while a dialog runs ends it unconfirmed, leaves the
+// record as it was, and is still there for the program's loop afterwards.
+TEST(CommonDialogs, AQuitWhileOneRunsEndsItUnconfirmedAndStaysQueued) {
+  const struct {
+    const char* Name;
+    std::function<BOOL()> Execute;
+  } cases[] = {
+      {"open",
+       [] {
+         TOpenDialog d;
+         d.SetFileName("proposed.txt");
+         const BOOL ok = d.Execute();
+         EXPECT_EQ(d.GetFileName(), "proposed.txt");
+         EXPECT_TRUE(d.GetFiles().empty());
+         return ok;
+       }},
+      {"save",
+       [] {
+         TSaveDialog d;
+         d.SetFileName("proposed.txt");
+         const BOOL ok = d.Execute();
+         EXPECT_EQ(d.GetFileName(), "proposed.txt");
+         return ok;
+       }},
+      {"colour",
+       [] {
+         TColorDialog d;
+         d.SetColor(RGB(1, 2, 3));
+         const BOOL ok = d.Execute();
+         EXPECT_EQ(d.GetColor(), RGB(1, 2, 3));
+         return ok;
+       }},
+      {"font",
+       [] {
+         TFontDialog d;
+         const HFONT before = d.Font.Handle;
+         const BOOL ok = d.Execute();
+         EXPECT_EQ(d.Font.Handle, before);
+         return ok;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetTimer(nullptr, 0, 300, PostQuit);
+    EXPECT_FALSE(c.Execute());
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 41u);
+  }
+}
+
+// Each dialog record freed by a slot while its dialog runs, in a process of
+// its own under the allocator that faults on any use of freed memory.
+TEST(CommonDialogs, ARecordFreedWhileItsDialogRunsIsNotTouchedAgain) {
+  for (const char* kind : {"open", "save", "colour", "font"}) {
+    const std::string command = "\"" + fwtest::HelperPath("dialog_lifetime") + "\" " + kind;
+    EXPECT_EQ(fwtest::RunProcess(command), 0u) << kind;
+  }
+}
+
 // COLOR_RED, COLOR_GREEN and COLOR_BLUE of colordlg.h: the edit boxes of
 // the full dialog.
 constexpr int kRedBox = 706, kGreenBox = 707, kBlueBox = 708;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "controls/edit.h"
 
 namespace {
 
@@ -87,6 +88,18 @@ TEST_F(InputTest, TabShiftTabAndAltLetterFromTheKeyboard) {
   Chord({'A'});
   EXPECT_TRUE(PumpUntil([&] { return GetWindowTextLengthA(b.Handle) == 1; }));
   EXPECT_EQ(fwtest::CountMessages(apply, FM_COMMAND), 1u);
+}
+
+// A selection made with the keyboard in an edit record reads back in bytes of
+// its UTF-8 text.
+TEST_F(InputTest, AKeyboardSelectionReadsBackAsTheSelectedCharacters) {
+  TEdit e(form.AsControl(), "hello w\xC3\xB6rld", 100, 10, 120, 22);
+  e.SetFocus();
+  Chord({VK_END});
+  for (int i = 0; i < 5; ++i) Chord({VK_SHIFT, VK_LEFT});
+  EXPECT_TRUE(PumpUntil([&] { return e.GetSelLength() == 6; })) << e.GetSelLength();
+  EXPECT_EQ(e.GetSelText(), "w\xC3\xB6rld");
+  EXPECT_EQ(e.GetSelStart(), 6);
 }
 
 // Escape in a modal form with no cancel button, typed while ShowModal runs.

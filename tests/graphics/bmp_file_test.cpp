@@ -14,6 +14,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/cursor.h"
 #include "graphics/icon.h"
+#include "support/win32_test.h"
 
 namespace {
 
@@ -260,4 +261,88 @@ TEST(BmpFiles, TransparentLoadsGiveTheFirstPixelsColourTheWindowColour) {
     ASSERT_TRUE(b.LoadFromFile(kCorpus + name));
     EXPECT_EQ(ReadBitmap(b.Handle).Colors, want.Colors);
   }
+}
+
+namespace {
+
+// Why a file of corpus/refused is no sound BMP, as this reader sees it: a
+// header size no format has, or more pixels than its run-length data could
+// fill at 255 pixels for every two bytes. Empty when it finds no reason.
+std::string RefusalReason(const std::vector<BYTE>& F) {
+  const unsigned info = U32(F, 14);
+  if (info != 12 && info != 40 && info != 52 && info != 56 && info != 108 && info != 124)
+    return "header of " + std::to_string(info) + " bytes";
+  const unsigned comp = info == 12 ? 0 : U32(F, 30);
+  if (comp == BI_RLE8 || comp == BI_RLE4) {
+    const unsigned long long pixels =
+        static_cast<unsigned long long>(U32(F, 18)) * static_cast<int>(U32(F, 22));
+    const unsigned long long bytes = F.size() - U32(F, 10);
+    if (pixels > bytes / 2 * 255) return "declares " + std::to_string(pixels) + " pixels";
+  }
+  return std::string();
+}
+
+std::string Quoted(const std::string& Path) { return " \"" + Path + "\""; }
+
+}  // namespace
+
+TEST(BmpFiles, FilesTheirDataCannotFillOrWithUnknownHeadersAreRefusedAtOnce) {
+  const std::vector<std::string> files = CorpusFiles("refused/*.bmp");
+  ASSERT_GE(files.size(), 4u);
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    const std::string path = kCorpus + "refused/" + name;
+    EXPECT_NE(RefusalReason(ReadBytes(path)), "");
+    TBitmap b;
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(b.LoadFromFile(path));
+    EXPECT_EQ(b.Handle, nullptr);
+    // Refused before any pixel memory is asked for: no time spent on it.
+    EXPECT_LT(GetTickCount() - start, 250u);
+  }
+}
+
+// Under the allocator that faults on a read past a block, every file of the
+// corpus loads and every refused one is refused, without a byte read beyond
+// what the file holds.
+TEST(BmpFiles, NoFileIsReadPastItsEnd) {
+  std::string good, refused;
+  int goodCount = 0;
+  for (const std::string& name : CorpusFiles("*.bmp")) good += Quoted(kCorpus + name), ++goodCount;
+  for (const std::string& name : CorpusFiles("refused/*.bmp"))
+    refused += Quoted(kCorpus + "refused/" + name);
+  const std::string helper = "\"" + fwtest::HelperPath("bmp_load_guarded") + "\"";
+  EXPECT_EQ(fwtest::RunProcess(helper + refused), 0u);
+  EXPECT_EQ(fwtest::RunProcess(helper + good), static_cast<DWORD>(goodCount));
+}
+
+// Runs far past the end of a row (more than 2^31 columns of them) are cut
+// there: the row keeps what came before and the next row is drawn as given.
+TEST(BmpFiles, RunsPastARowsEndNeverWrapTheColumn) {
+  const int w = 16;
+  std::vector<BYTE> f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+  Put<DWORD>(&f, 14 + 40 + 16);
+  Put<DWORD>(&f, 40);
+  Put<LONG>(&f, w);
+  Put<LONG>(&f, 2);
+  Put<WORD>(&f, 1);
+  Put<WORD>(&f, 8);
+  Put<DWORD>(&f, BI_RLE8);
+  f.resize(14 + 32, 0);
+  Put<DWORD>(&f, 4);  // colours used
+  Put<DWORD>(&f, 0);
+  const COLORREF colours[4] = {RGB(0, 0, 0), RGB(200, 10, 10), RGB(10, 200, 10), RGB(10, 10, 200)};
+  for (COLORREF c : colours) Put<DWORD>(&f, GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+  f.insert(f.end(), {BYTE(w), 1});
+  const size_t codes = (size_t(1) << 31) / 255 + 1000;
+  f.reserve(f.size() + 2 * codes + 8);
+  for (size_t i = 0; i < codes; ++i) f.insert(f.end(), {255, 2});
+  f.insert(f.end(), {0, 0, BYTE(w), 3, 0, 1});
+  const std::string path = WriteBytes("wrap.bmp", f);
+  TBitmap b;
+  ASSERT_TRUE(b.LoadFromFile(path));
+  DeleteFileA(path.c_str());
+  Pixels want{w, 2, std::vector<COLORREF>(2 * w, colours[3])};
+  for (int x = 0; x < w; ++x) want.Colors[w + x] = colours[1];  // the bottom row
+  EXPECT_EQ(ReadBitmap(b.Handle).Colors, want.Colors);
 }

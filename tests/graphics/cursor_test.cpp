@@ -35,6 +35,7 @@ TEST(Cursor, LoadsLearnSizeAndHotSpot) {
   const std::string colour =
       WriteIconFile("cursor_colour", IconFixture{2, 32, 32, 5, 7, RGB(0, 0, 255)});
   const std::string mono = WriteIconFile("cursor_mono", IconFixture{2, 32, 1, 3, 4, 0});
+  const std::string distant = WriteIconFile("cursor_far", IconFixture{2, 32, 32, 65535, 40000, 0});
   struct Case {
     const char* Name;
     std::string Source;
@@ -45,6 +46,8 @@ TEST(Cursor, LoadsLearnSizeAndHotSpot) {
       // No colour bitmap: the size stays 0, the hot spot is still read.
       {"monochrome file", mono, false, 0, 0, 3, 4},
       {"resource", "FWCURSOR", true, 24, 24, 3, 9},
+      // The file's hot spot is an unsigned 16-bit number.
+      {"hot spot past 32767", distant, false, 32, 32, 65535, 40000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -75,6 +78,7 @@ TEST(Cursor, LoadsLearnSizeAndHotSpot) {
   EXPECT_EQ(missing.GetHotSpotX(), 0);
   DeleteFileA(colour.c_str());
   DeleteFileA(mono.c_str());
+  DeleteFileA(distant.c_str());
 }
 
 TEST(Cursor, SharersKeepTheCursorAliveUntilTheLastLetsGo) {

@@ -13,6 +13,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/cursor.h"
 #include "graphics/icon.h"
+#include "collections/string_list.h"
 
 namespace {
 
@@ -105,14 +106,18 @@ TEST(ImageFiles, SavesReplaceTheTargetWholeOrNotAtAll) {
   for (const auto& c : cases) {
     HANDLE held = INVALID_HANDLE_VALUE;
     if (c.Before) c.Before(c.Target, &held);
+    SetLastError(0);
     EXPECT_FALSE(b.SaveToFile(c.Target)) << c.Name;
+    EXPECT_NE(GetLastError(), 0u) << c.Name;
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     SetFileAttributesA(again.Old.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadBytes(again.Old), again.OldBytes) << c.Name;
     EXPECT_EQ(again.Files(), std::vector<std::string>{"old.bmp"}) << c.Name;
   }
   TBitmap none;
+  SetLastError(0);
   EXPECT_FALSE(none.SaveToFile(again.Old)) << "no bitmap";
+  EXPECT_NE(GetLastError(), 0u) << "no bitmap";
   EXPECT_EQ(ReadBytes(again.Old), again.OldBytes);
 }
 
@@ -131,7 +136,9 @@ TEST(ImageFiles, AnImageTooLargeForMemoryIsNotSaved) {
   for (const auto& z : sizes) {
     b.SetWidth(z.Width);
     b.SetHeight(z.Height);
+    SetLastError(0);
     EXPECT_FALSE(b.SaveToFile(folder.Old)) << z.Width << " x " << z.Height;
+    EXPECT_NE(GetLastError(), 0u) << z.Width << " x " << z.Height;
     EXPECT_EQ(ReadBytes(folder.Old), folder.OldBytes);
     EXPECT_EQ(folder.Files(), std::vector<std::string>{"old.bmp"});
   }
@@ -152,6 +159,81 @@ TEST(ImageFiles, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   EXPECT_FALSE(b.SaveToFile(folder.Old));
   EXPECT_EQ(ReadBytes(folder.Old), folder.OldBytes);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"old.bmp"});
+}
+
+std::wstring Wide(const std::string& Utf8) {
+  std::wstring w(Utf8.size(), L'\0');
+  w.resize(MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), &w[0],
+                               static_cast<int>(w.size())));
+  return w;
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& Dir) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileW((Dir + L"\\*").c_str(), &d);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(d.cFileName);
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return names;
+}
+
+// Image saves and string-list saves replace a file the same way: into a
+// folder whose UTF-8 name is longer than MAX_PATH bytes, keeping the old
+// file's attributes, and splitting a hard link (the other name keeps the old
+// bytes). Each leaves nothing but the saved file behind.
+TEST(ImageFiles, ImageAndListSavesReplaceFilesAlike) {
+  TBitmap picture = Picture();
+  const struct {
+    const char* Name;
+    bool (*Save)(TBitmap& Picture, const std::string& Path);
+  } kinds[] = {
+      {"image", [](TBitmap& P, const std::string& Path) { return P.SaveToFile(Path); }},
+      {"list",
+       [](TBitmap&, const std::string& Path) {
+         TStringList l;
+         l.Add("saved");
+         return l.SaveToFile(Path);
+       }},
+  };
+  std::string longName;
+  for (int i = 0; i < 90; ++i) longName += "\xE4\xB8\x96";  // 270 bytes, 90 characters
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    const std::string dir = TempRoot() + "\\" + longName;
+    ASSERT_GT(dir.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(CreateDirectoryW(Wide(dir).c_str(), nullptr));
+    const std::string target = dir + "\\f.bmp", other = dir + "\\g.bmp";
+    EXPECT_TRUE(k.Save(picture, target)) << "a fresh file";
+    EXPECT_EQ(FilesIn(Wide(dir)), std::vector<std::wstring>{L"f.bmp"});
+
+    ASSERT_TRUE(SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(k.Save(picture, target)) << "over a hidden file";
+    EXPECT_EQ(GetFileAttributesW(Wide(target).c_str()) & FILE_ATTRIBUTE_HIDDEN,
+              static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+    SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    HANDLE f =
+        CreateFileW(Wide(target).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD n = 0;
+    WriteFile(f, "old", 3, &n, nullptr);
+    CloseHandle(f);
+    ASSERT_TRUE(CreateHardLinkW(Wide(other).c_str(), Wide(target).c_str(), nullptr));
+    EXPECT_TRUE(k.Save(picture, target)) << "over a hard link";
+    HANDLE g = CreateFileW(Wide(other).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    char held[8] = {};
+    ReadFile(g, held, sizeof held, &n, nullptr);
+    CloseHandle(g);
+    EXPECT_EQ(std::string(held, n), "old");
+    EXPECT_NE(ReadBytes(target).size(), 3u);
+
+    for (const std::wstring& name : FilesIn(Wide(dir)))
+      DeleteFileW((Wide(dir) + L"\\" + name).c_str());
+    EXPECT_TRUE(RemoveDirectoryW(Wide(dir).c_str())) << "nothing else was left";
+  }
 }
 
 TEST(ImageFiles, LoadsThatFindNoImageSayFalse) {

@@ -25,7 +25,7 @@ consumer() {
     echo "$2"
     echo 'add_executable(consumer main.cpp ${CONSUMER_EXTRA})'
     echo 'target_link_libraries(consumer PRIVATE formwork)'
-    echo 'if(CONSUMER_EXTRA)'
+    echo 'if(CONSUMER_EXTRA AND NOT CONSUMER_KEEP_MANIFEST)'
     echo '  set_target_properties(consumer PROPERTIES FORMWORK_NO_MANIFEST ON)'
     echo 'endif()'
   } >"$dir/CMakeLists.txt"
@@ -35,6 +35,8 @@ consumer() {
   cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$@" \
     >"$dir/configure.log" 2>&1 || fail "$dir: configure: $(tail -15 "$dir/configure.log")"
+  [ "$expected" = warned ] && return
+  ! grep -q "manifest of its own" "$dir/configure.log" || fail "$dir: warned of a second manifest"
   cmake --build "$dir/build" >"$dir/build.log" 2>&1 ||
     fail "$dir: build: $(tail -15 "$dir/build.log")"
   ! grep -q "merge failure" "$dir/build.log" || fail "$dir: linker: $(grep "merge failure" "$dir/build.log")"
@@ -65,6 +67,12 @@ XML
 echo "1 24 \"$work/own.manifest\"" >"$work/own.rc"
 consumer own "add_subdirectory(\"$root\" formwork)" "consumer 3 2 [0-9]* 0" \
   -DCONSUMER_EXTRA="$work/own.rc"
+
+# The same without the property: configuring warns that two would be linked.
+consumer two "add_subdirectory(\"$root\" formwork)" warned \
+  -DCONSUMER_EXTRA="$work/own.rc" -DCONSUMER_KEEP_MANIFEST=ON
+grep -q "consumer links formwork and has a manifest of its own" "$work/two/configure.log" ||
+  fail "two manifests: no warning at configure time: $(tail -15 "$work/two/configure.log")"
 
 # The option turns it off for every target, with no manifest in its place.
 consumer option "add_subdirectory(\"$root\" formwork)" "consumer 3 2 [0-9]* 0" -DFORMWORK_MANIFEST=OFF
