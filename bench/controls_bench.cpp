@@ -209,3 +209,42 @@ FW_BENCH_CASE("create 1000 buttons", 1.2) {
       });
   DestroyWindow(raw_parent);
 }
+
+// The same 1,000 buttons in a form shown at 144 dpi, where the framework
+// turns each button's units into pixels, against CreateWindowExA with the
+// pixel sizes worked out by hand.
+FW_BENCH_CASE("create 1000 buttons at 144 dpi", 1.2) {
+  constexpr int kDpi = 144;
+  TForm form;
+  form.SetParent(nullptr);
+  NoteWindowDpi(form.Handle, kDpi);  // as a WM_DPICHANGED to 144 leaves it
+  HWND raw_parent = CreateWindowExA(WS_EX_CONTROLPARENT, BenchClass(), "", WS_POPUP, 0, 0, 450, 375,
+                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  std::vector<std::unique_ptr<TButton>> buttons;
+  std::vector<HWND> windows;
+  buttons.reserve(kButtons);
+  windows.reserve(kButtons);
+  fwbench::Compare(
+      "",
+      [&] {
+        for (int i = 0; i < kButtons; ++i)
+          buttons.push_back(std::make_unique<TButton>(form.AsControl(), "OK", i % 200, i % 150));
+        buttons.clear();
+      },
+      [&] {
+        for (int i = 0; i < kButtons; ++i) {
+          HWND w = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                   (i % 200) * 3 / 2, (i % 150) * 3 / 2, 113, 38, raw_parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + i)),
+                                   instance, nullptr);
+          SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
+          UpdateWindow(w);
+          windows.push_back(w);
+        }
+        for (HWND w : windows) DestroyWindow(w);
+        windows.clear();
+      });
+  ForgetWindowDpi(form.Handle);
+  DestroyWindow(raw_parent);
+}

@@ -6,8 +6,12 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "app/application.h"
+#include "app/dpi.h"
+#include "controls/button.h"
 #include "controls/control.h"
 #include "forms/form.h"
 
@@ -330,4 +334,41 @@ FW_BENCH_CASE("ShowModal idle: CPU ns per wall second (raw: system dialog loop)"
   DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &dialog.head, nullptr, IdleDialogProc, 0);
   fwbench::Record("ShowModal idle: CPU ns per wall second (raw: system dialog loop)", framework,
                   g_meter.result, 1.5);
+}
+
+// A form of 1,000 buttons moved between displays of 96 and 144 dpi: the form
+// takes the suggested rectangle, builds its font for the DPI and hands it
+// to its controls, and places every one at its units; the raw side moves
+// the same windows to the same pixels with SetWindowPos.
+FW_BENCH_CASE("WM_DPICHANGED on a form of 1000 buttons", 1.3) {
+  constexpr int kChildren = 1000;
+  TForm form;
+  form.SetParent(nullptr);
+  std::vector<std::unique_ptr<TButton>> buttons;
+  for (int i = 0; i < kChildren; ++i)
+    buttons.push_back(std::make_unique<TButton>(form.AsControl(), "OK", i % 200, i % 150));
+  HWND raw = MakeRawForm();
+  std::vector<HWND> windows;
+  for (int i = 0; i < kChildren; ++i)
+    windows.push_back(CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, i % 200, i % 150,
+                                      75, 25, raw, nullptr, GetModuleHandleA(nullptr), nullptr));
+  int formDpi = 96, rawDpi = 96;
+  fwbench::Compare(
+      "",
+      [&] {
+        formDpi = formDpi == 96 ? 144 : 96;
+        RECT r = {0, 0, UnitsToPixels(300, formDpi), UnitsToPixels(250, formDpi)};
+        SendMessageA(form.Handle, WM_DPICHANGED, MAKEWPARAM(formDpi, formDpi),
+                     reinterpret_cast<LPARAM>(&r));
+      },
+      [&] {
+        rawDpi = rawDpi == 96 ? 144 : 96;
+        auto px = [&](int units) { return MulDiv(units, rawDpi, 96); };
+        SetWindowPos(raw, nullptr, 0, 0, px(300), px(250), SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int i = 0; i < kChildren; ++i)
+          SetWindowPos(windows[i], nullptr, px(i % 200), px(i % 150), px(75), px(25),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+      });
+  buttons.clear();
+  DestroyWindow(raw);
 }

@@ -65,10 +65,11 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 void ApplyStatus(TStatusBar* s) {
   if (!s->Handle) return;
-  // SB_SETPARTS takes right edges; -1 runs to the end.
+  // SB_SETPARTS takes right edges, in pixels; -1 runs to the end.
   std::vector<int> edges;
   int x = 0;
-  for (int width : s->PanelWidths) edges.push_back(width < 0 ? -1 : (x += width));
+  const int dpi = s->GetDpi();
+  for (int width : s->PanelWidths) edges.push_back(width < 0 ? -1 : UnitsToPixels(x += width, dpi));
   if (edges.empty()) {
     Send(s->Handle, SB_SIMPLE, TRUE);
     return;
@@ -81,12 +82,14 @@ void ApplyStatus(TStatusBar* s) {
 
 LRESULT CALLBACK StatusBarProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* s = static_cast<TStatusBar*>(StatusBarClass.Record(h, m))) {
+    // Panel widths are units: a move to another DPI gives them new pixels.
+    if (m == WM_SIZE && !s->PanelWidths.empty()) ApplyStatus(s);
     if (m == FM_CREATED) {
       ApplyStatus(s);
       // The bar takes the height its font needs; the parent's layout must
       // keep it.
       RECT r;
-      if (GetWindowRect(h, &r)) s->Height = r.bottom - r.top;
+      if (GetWindowRect(h, &r)) s->Height = PixelsToUnits(r.bottom - r.top, s->GetDpi());
       if (s->Parent) s->Parent->Realign();
     }
   }

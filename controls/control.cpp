@@ -87,12 +87,13 @@ TControl::TControl(HWND handle) : Handle(handle) {
   ControlId = GetWindowLongA(handle, GWL_ID);
   RECT r;
   if (GetWindowRect(handle, &r)) {
-    Width = r.right - r.left;
-    Height = r.bottom - r.top;
+    const int dpi = WindowDpi(handle);
+    Width = PixelsToUnits(r.right - r.left, dpi);
+    Height = PixelsToUnits(r.bottom - r.top, dpi);
     POINT corner = {r.left, r.top};
     if (Style & WS_CHILD) MapWindowPoints(HWND_DESKTOP, ::GetParent(handle), &corner, 1);
-    Left = corner.x;
-    Top = corner.y;
+    Left = PixelsToUnits(corner.x, dpi);
+    Top = PixelsToUnits(corner.y, dpi);
   }
   Enabled = IsWindowEnabled(handle);
   Visible = IsWindowVisible(handle);
@@ -178,33 +179,49 @@ void TControl::SetAlign(int value) {
 
 void TControl::SetLeft(int value) {
   Left = value;
-  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
+  if (Handle) ApplyBounds();
 }
 
 void TControl::SetTop(int value) {
   Top = value;
-  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
+  if (Handle) ApplyBounds();
 }
 
 void TControl::SetWidth(int value) {
   Width = value;
-  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
+  if (Handle) ApplyBounds();
 }
 
 void TControl::SetHeight(int value) {
   Height = value;
-  if (Handle) MoveWindow(Handle, Left, Top, Width, Height, TRUE);
+  if (Handle) ApplyBounds();
 }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  Left = left;
+  Top = top;
+  Width = width;
+  Height = height;
+  if (Handle) ApplyBounds();
+}
+
+void TControl::ApplyBounds() {
+  const int dpi = GetDpi();
+  MoveWindow(Handle, UnitsToPixels(Left, dpi), UnitsToPixels(Top, dpi), UnitsToPixels(Width, dpi),
+             UnitsToPixels(Height, dpi), TRUE);
+}
+
+int TControl::GetDpi() { return WindowDpi(Handle ? Handle : ParentHandle); }
 
 int TControl::GetClientWidth() {
   RECT r;
-  if (Handle && GetClientRect(Handle, &r)) ClientWidth = r.right;
+  if (Handle && GetClientRect(Handle, &r)) ClientWidth = PixelsToUnits(r.right, GetDpi());
   return ClientWidth;
 }
 
 int TControl::GetClientHeight() {
   RECT r;
-  if (Handle && GetClientRect(Handle, &r)) ClientHeight = r.bottom;
+  if (Handle && GetClientRect(Handle, &r)) ClientHeight = PixelsToUnits(r.bottom, GetDpi());
   return ClientHeight;
 }
 
@@ -403,12 +420,19 @@ void TControl::RestoreZOrder() {
     SetWindowPos(Handle, sibling->Handle, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
 }
 
+// Both sides in units of the window's DPI, as every number a program sees.
 void TControl::ClientToScreen(POINT* point) {
-  if (Handle) ::ClientToScreen(Handle, point);
+  if (!Handle) return;
+  const int dpi = GetDpi();
+  POINT p = {UnitsToPixels(point->x, dpi), UnitsToPixels(point->y, dpi)};
+  if (::ClientToScreen(Handle, &p)) *point = {PixelsToUnits(p.x, dpi), PixelsToUnits(p.y, dpi)};
 }
 
 void TControl::ScreenToClient(POINT* point) {
-  if (Handle) ::ScreenToClient(Handle, point);
+  if (!Handle) return;
+  const int dpi = GetDpi();
+  POINT p = {UnitsToPixels(point->x, dpi), UnitsToPixels(point->y, dpi)};
+  if (::ScreenToClient(Handle, &p)) *point = {PixelsToUnits(p.x, dpi), PixelsToUnits(p.y, dpi)};
 }
 
 int TControl::IndexOfChild(TControl* child) {

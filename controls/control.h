@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/dpi.h"
+
 // Alignment modes, as the parent's Realign places a child.
 enum TAlign : int {
   AlignNone = 0,
@@ -98,6 +100,8 @@ struct TControl {
   void SetWidth(int value);
   int GetHeight() { return Height; }
   void SetHeight(int value);
+  // Left, Top, Width and Height at once, with one move of the window.
+  void SetBounds(int left, int top, int width, int height);
   int GetClientWidth();
   void SetClientWidth(int) {}
   int GetClientHeight();
@@ -131,7 +135,16 @@ struct TControl {
   void SetTabOrder(int value);
   void* GetData() { return Data; }
   void SetData(void* value) { Data = value; }
+  // The DPI the window is shown at (before it exists: its parent's, else the
+  // system's); geometry is in 96-dpi units and becomes pixels of this DPI.
+  int GetDpi();
+  void SetDpi(int) {}
+  // Units in pixels of the window's DPI, for a program that works in pixels.
+  int Scale(int units) { return UnitsToPixels(units, GetDpi()); }
 
+  // Moves the window to the record's unit geometry, in pixels of its DPI:
+  // the one place where a window is placed from the record.
+  void ApplyBounds();
   void CreateHandle();
   void DestroyHandle();
   void RecreateHandle();

@@ -25,6 +25,11 @@ int FreeIdentifier(const TControl* control) {
 }
 
 constexpr int kMdiClientMenuId = 0xCAC;
+
+// The system's "place it yourself" is no length: it passes unconverted.
+int Pixels(int units, int dpi) {
+  return units == CW_USEDEFAULT ? units : UnitsToPixels(units, dpi);
+}
 constexpr UINT kMdiFirstChild = 0xFF00;
 
 }  // namespace
@@ -39,19 +44,26 @@ void KeepIdentifierFree(TControl* control) {
 void TControl::CreateHandle() {
   if (ClassName.empty()) return;
   HINSTANCE instance = GetModuleHandleA(nullptr);
+  // A new window takes its parent's DPI; a top-level one the system's until
+  // it is known on which display it landed.
+  const int dpi = WindowDpi(ParentHandle);
+  const int x = Pixels(Left, dpi), y = Pixels(Top, dpi);
+  const int cx = Pixels(Width, dpi), cy = Pixels(Height, dpi);
   CreatingControl = this;
   if (EqualsIgnoringCase(BaseClassName, "MDICLIENT")) {
     CLIENTCREATESTRUCT ccs = {nullptr, kMdiFirstChild};
     Handle =
-        CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, Left, Top, Width, Height,
-                        ParentHandle, reinterpret_cast<HMENU>(kMdiClientMenuId), instance, &ccs);
+        CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, x, y, cx, cy, ParentHandle,
+                        reinterpret_cast<HMENU>(kMdiClientMenuId), instance, &ccs);
   } else {
-    Handle = CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, Left, Top, Width,
-                             Height, ParentHandle, nullptr, instance, nullptr);
+    Handle = CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, x, y, cx, cy,
+                             ParentHandle, nullptr, instance, nullptr);
   }
   CreatingControl = nullptr;
   if (!Handle) return;
   WatchWindow(Handle);
+  if (!ParentHandle && Left != CW_USEDEFAULT && Width != CW_USEDEFAULT && GetDpi() != dpi)
+    ApplyBounds();
   // A top-level window keeps its menu where a child keeps its identifier.
   if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD) {
     if (ControlId == 0) ControlId = FreeIdentifier(this);

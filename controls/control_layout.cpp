@@ -5,14 +5,10 @@
 
 namespace {
 
-void Place(TControl* c, int x, int y, int width, int height) {
-  MoveWindow(c->Handle, x, y, width, height, TRUE);
-  if (!IsLivingControl(c)) return;  // freed in its own OnResize
-  c->Left = x;
-  c->Top = y;
-  c->Width = width;
-  c->Height = height;
-}
+// In units: SetBounds turns them into the window's pixels. The record holds
+// the place before the window moves, so the child's own OnResize (which may
+// free it) sees it.
+void Place(TControl* c, int x, int y, int width, int height) { c->SetBounds(x, y, width, height); }
 
 // Indexes, not iterators: a moved child may change the list while it handles
 // its WM_SIZE, or free the parent. False once the parent is gone.
@@ -37,6 +33,7 @@ void TControl::Realign() {
   bool tab = EqualsIgnoringCase(BaseClassName, "systabcontrol32");
   RECT item = {};
   if (tab) SendMessageA(Handle, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+  item.bottom = PixelsToUnits(item.bottom, GetDpi());
   int w = GetClientWidth();
   int h = GetClientHeight();
   int left = tab ? 4 : 0;

@@ -45,7 +45,13 @@ LRESULT CALLBACK PanelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (!p) return PanelClass.CallBase(h, m, w, l);
   LRESULT result = 0;
   if (ReflectNotification(h, m, w, l, &result)) return result;
-  int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l)), keys = LOWORD(w);
+  int keys = LOWORD(w);
+  int x = 0, y = 0;
+  if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) {
+    const int dpi = p->GetDpi();
+    x = PixelsToUnits(static_cast<short>(LOWORD(l)), dpi);
+    y = PixelsToUnits(static_cast<short>(HIWORD(l)), dpi);
+  }
   switch (m) {
     case WM_PAINT:
       Paint(p);

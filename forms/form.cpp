@@ -191,8 +191,10 @@ void TForm::SetCenter(BOOL value) {
   RECT work = {};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   // Centred between 0 and the work area's right and bottom edges.
-  SetLeft((work.right - Width) / 2);
-  if (IsLivingForm(this)) SetTop((work.bottom - Height) / 2);  // OnResize may free it
+  const int dpi = GetDpi();
+  SetLeft((PixelsToUnits(work.right, dpi) - Width) / 2);
+  if (IsLivingForm(this))
+    SetTop((PixelsToUnits(work.bottom, dpi) - Height) / 2);  // OnResize may free it
 }
 
 void TForm::SetBorderStyle(int value) {

@@ -55,6 +55,7 @@ using TMouseMoveEvent = void (*)(TForm* Sender, int X, int Y, int Keys);
 using TMouseWheelEvent = void (*)(TForm* Sender, int Direction, int X, int Y, int Keys);
 using TKeyPressEvent = void (*)(TForm* Sender, char Key);
 using TKeyEvent = void (*)(TForm* Sender, WORD Key, DWORD KeyCode);
+using TDpiChangedEvent = void (*)(TForm* Sender, int OldDpi, int NewDpi);
 
 struct TForm : TControl {
   int WindowState = SW_HIDE;
@@ -95,6 +96,10 @@ struct TForm : TControl {
   // The child that had the focus when the form was last deactivated; it gets
   // the focus back when the form is activated again.
   HWND LastFocus = nullptr;
+  // The window was moved to a display of another DPI and has been laid out
+  // there (its fonts rebuilt, its children placed at their units): for what
+  // the program keeps in pixels of its own, such as image lists.
+  TDpiChangedEvent OnDpiChanged = nullptr;
 
   TForm();
   ~TForm();

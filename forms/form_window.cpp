@@ -242,19 +242,24 @@ void OnShowWindowMessage(TForm* f, MessageRecord& m) {
 void OnWindowPosChanged(TForm* f, MessageRecord& m) {
   const WINDOWPOS* p = Pointed<WINDOWPOS>(m.LParam);
   if (!p) return;
-  const WINDOWPOS wp = *p;
+  // Read back in units. A size that is no whole unit (the frame dragged at
+  // 144 dpi) becomes the nearest one, and the setters put the window there:
+  // the window always shows the record's geometry.
+  const int dpi = WindowDpi(m.Window);
+  const int x = PixelsToUnits(p->x, dpi), y = PixelsToUnits(p->y, dpi);
+  const int cx = PixelsToUnits(p->cx, dpi), cy = PixelsToUnits(p->cy, dpi);
   // When the record already holds the window's rectangle (the move came from
   // the record itself, or only the state changed) the four setters would move
   // the window onto itself: nothing to do.
-  if (wp.x == f->Left && wp.y == f->Top && wp.cx == f->Width && wp.cy == f->Height) {
+  if (x == f->Left && y == f->Top && cx == f->Width && cy == f->Height) {
     f->DefaultHandler(m);
     return;
   }
   // Each move can resize the window, and OnResize may free the form.
-  f->SetLeft(wp.x);
-  if (IsLivingForm(f)) f->SetTop(wp.y);
-  if (IsLivingForm(f)) f->SetWidth(wp.cx);
-  if (IsLivingForm(f)) f->SetHeight(wp.cy);
+  f->SetLeft(x);
+  if (IsLivingForm(f)) f->SetTop(y);
+  if (IsLivingForm(f)) f->SetWidth(cx);
+  if (IsLivingForm(f)) f->SetHeight(cy);
   if (IsLivingForm(f)) Default(m);
 }
 
@@ -291,12 +296,23 @@ void OnActivateMessage(TForm* f, MessageRecord& m) {
   }
 }
 
+// The paint context draws in units, as the canvas does: the form's font then
+// goes in with its height in units too (a twin of it for this paint).
+HFONT UnitFont(TFont& font) {
+  LOGFONTA lf = {};
+  if (!GetObjectA(font.Handle, sizeof lf, &lf)) return nullptr;
+  lf.lfHeight = MulDiv(lf.lfHeight, kUnitDpi, font.GetPixelsPerInch());
+  return CreateFontIndirectA(&lf);
+}
+
 void OnPaintMessage(TForm* f, MessageRecord& m) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(m.Window, &ps);
   LOGBRUSH lb = {};
   GetObjectA(f->Brush, sizeof lb, &lb);
-  HGDIOBJ oldFont = SelectObject(dc, f->Font.Handle);
+  const bool mapped = BeginUnitMapping(dc, WindowDpi(m.Window));
+  HFONT twin = mapped ? UnitFont(f->Font) : nullptr;
+  HGDIOBJ oldFont = SelectObject(dc, twin ? twin : f->Font.Handle);
   HGDIOBJ oldBrush = SelectObject(dc, f->Brush);
   SetTextColor(dc, ResolveColor(f->Font.Color));
   SetBkColor(dc, lb.lbColor);
@@ -304,6 +320,8 @@ void OnPaintMessage(TForm* f, MessageRecord& m) {
   Fire(f->OnPaint, f, dc);
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBrush);
+  if (twin) DeleteObject(twin);
+  if (mapped) EndUnitMapping(dc);
   EndPaint(m.Window, &ps);
 }
 
@@ -430,7 +448,10 @@ TControl* CaptureControl(TForm* f) {
 }
 
 void OnMouseMessage(TForm* f, MessageRecord& m) {
-  int x = MouseX(m.LParam), y = MouseY(m.LParam), keys = Keys(m.WParam);
+  // Slots get units; the wheel's point is on the screen.
+  const int dpi = WindowDpi(m.Window);
+  int x = PixelsToUnits(MouseX(m.LParam), dpi), y = PixelsToUnits(MouseY(m.LParam), dpi);
+  int keys = Keys(m.WParam);
   switch (m.Msg) {
     case WM_MOUSEMOVE:
       if (TControl* c = CaptureControl(f))
@@ -449,7 +470,7 @@ void OnMouseMessage(TForm* f, MessageRecord& m) {
       break;
     case WM_RBUTTONDOWN:
       if (f->PopupMenu.Handle) {
-        POINT pt = {x, y};
+        POINT pt = {MouseX(m.LParam), MouseY(m.LParam)};
         ClientToScreen(f->Handle, &pt);
         f->PopupMenu.Popup(pt.x, pt.y);  // returns once the menu has closed
       }
@@ -505,9 +526,82 @@ void OnCreatedMessage(TForm* f, MessageRecord& m) {
   Fire(f->OnCreate, f);
 }
 
+// The system scales the window's size by the DPIs' ratio; what the units
+// need is their own conversion, so the window keeps its units exactly.
+void OnGetDpiScaledSize(TForm* f, MessageRecord& m) {
+  const int dpi = static_cast<int>(m.WParam);
+  auto* size = const_cast<SIZE*>(Pointed<SIZE>(m.LParam));
+  if (!size || dpi <= 0) {
+    f->DefaultHandler(m);
+    return;
+  }
+  *size = {UnitsToPixels(f->Width, dpi), UnitsToPixels(f->Height, dpi)};
+  m.Result = TRUE;
+}
+
+// Owned forms are top-level windows of their own: the system tells them of
+// their display apart.
+void PlaceAtUnits(TControl* c) {
+  // A child's OnResize may free c: it is asked of before its list is read.
+  for (size_t i = 0; IsLivingControl(c) && i < c->Children.size(); ++i) {
+    TControl* child = c->Children[i];
+    if (!child->Handle || !(child->Style & WS_CHILD)) continue;
+    child->ApplyBounds();
+    if (IsLivingControl(child)) PlaceAtUnits(child);
+  }
+}
+
+// The window moves to its suggested place (to the nearest unit) with the size
+// its units have at the new DPI (the one WM_GETDPISCALEDSIZE answered), fonts
+// are built for the new DPI and every child goes to its units there. The
+// units stay.
+void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
+  const int dpi = HIWORD(m.WParam);
+  const RECT* suggested = Pointed<RECT>(m.LParam);
+  // Only top-level windows move between displays; children follow them.
+  if (!suggested || dpi <= 0 || GetAncestor(m.Window, GA_ROOT) != m.Window) return;
+  const RECT to = *suggested;
+  const int before = WindowDpi(m.Window);
+  NoteWindowDpi(m.Window, dpi);
+  // An icon that follows the window loads for the new DPI from now on.
+  if (f->Icon.PixelsPerInch == 0 || f->Icon.PixelsPerInch == before) f->Icon.PixelsPerInch = dpi;
+  // Built for the new DPI (unless the program fixed the font's DPI) and
+  // handed to the controls without a redraw each: the whole window is drawn
+  // again at the end.
+  if (f->Font.PixelsPerInch == 0) {
+    const HWND owner = f->Font.OwnerWindow;
+    f->Font.OwnerWindow = nullptr;
+    f->Font.PixelsPerInch = dpi;
+    f->Font.Recreate();
+    if (!IsLivingForm(f)) return;
+    f->Font.PixelsPerInch = 0;
+    f->Font.OwnerWindow = owner;
+    PassFontToChildren(f, reinterpret_cast<WPARAM>(f->Font.Handle), FALSE);
+    if (!IsLivingForm(f)) return;
+  }
+  // The suggested corner, as the nearest units: the window shows the record.
+  const int left = UnitsToPixels(PixelsToUnits(to.left, dpi), dpi);
+  const int top = UnitsToPixels(PixelsToUnits(to.top, dpi), dpi);
+  SetWindowPos(m.Window, nullptr, left, top, UnitsToPixels(f->Width, dpi),
+               UnitsToPixels(f->Height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!IsLivingForm(f) || f->Handle != m.Window) return;
+  PlaceAtUnits(f);
+  if (!IsLivingForm(f)) return;
+  f->Realign();
+  if (!IsLivingForm(f)) return;
+  // The bar's height and the menus' items are measured again; a tip on show
+  // is drawn again.
+  if (f->MainMenu.Handle) DrawMenuBar(m.Window);
+  if (f->HintWindow) SendMessageA(f->HintWindow, TTM_UPDATE, 0, 0);
+  RedrawWindow(m.Window, nullptr, nullptr,
+               RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  Fire(f->OnDpiChanged, f, before, dpi);
+}
+
 void OnNcDestroyMessage(TForm* f, MessageRecord& m) {
   // The handle may be given to another window later: nothing keeps it.
   Links().erase(m.Window);
+  ForgetWindowDpi(m.Window);
   ForgetWindow(m.Window);
   if (f->Font.OwnerWindow == m.Window) f->Font.OwnerWindow = nullptr;
   if (f->MainMenu.Window == m.Window) f->MainMenu.DetachFromWindow();
@@ -629,6 +723,12 @@ void TForm::Dispatch(MessageRecord& m) {
       break;
     case WM_CANCELMODE:
       OnCancelModeMessage(m);
+      break;
+    case WM_DPICHANGED:
+      OnDpiChangedMessage(this, m);
+      break;
+    case WM_GETDPISCALEDSIZE:
+      OnGetDpiScaledSize(this, m);
       break;
     case WM_ENTERMENULOOP:
       CancelModes(AsControl());

@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "graphics/canvas.h"
 
+#include "app/dpi.h"
 #include "app/text.h"
 #include "controls/control.h"
 #include "graphics/bitmap.h"
@@ -13,16 +14,48 @@ TCanvas::TCanvas(TControl* Owner)
       SavedPen(nullptr),
       Pen(PS_SOLID, 0, 1),
       Brush(BS_SOLID, GetSysColor(COLOR_WINDOW), 0),
-      UserValue(0) {
+      UserValue(0),
+      DevicePixels(FALSE) {
   this->Owner = Owner;
+  Font.SetPixelsPerInch(kUnitDpi);
 }
 
 TCanvas::~TCanvas() { Owner = nullptr; }
+
+bool BeginUnitMapping(HDC DC, int Dpi) {
+  if (Dpi == kUnitDpi || Dpi <= 0) return false;
+  // The window extent is the unit inch, the viewport extent the device's.
+  // Not isotropic: that one corrects the extents by the device's physical
+  // aspect, which Wine at 192 dpi reports a few percent apart.
+  SetMapMode(DC, MM_ANISOTROPIC);
+  SetWindowExtEx(DC, kUnitDpi, kUnitDpi, nullptr);
+  SetViewportExtEx(DC, Dpi, Dpi, nullptr);
+  return true;
+}
+
+void EndUnitMapping(HDC DC) { SetMapMode(DC, MM_TEXT); }
+
+int TCanvas::GetDpi() const { return Owner ? Owner->GetDpi() : SystemDpi(); }
+
+int TCanvas::Scale(int Units) const { return UnitsToPixels(Units, GetDpi()); }
+
+namespace {
+
+// The font's height is in the context's logical units: units, or the
+// device's pixels. Rebuilt only when that changes.
+int PrepareContext(TCanvas* Canvas) {
+  const int dpi = Canvas->GetDpi();
+  Canvas->Font.SetPixelsPerInch(Canvas->DevicePixels ? dpi : kUnitDpi);
+  return Canvas->DevicePixels ? kUnitDpi : dpi;
+}
+
+}  // namespace
 
 BOOL TCanvas::BeginDraw() {
   if (!Owner || !Owner->Handle) return FALSE;
   DC = GetDC(Owner->Handle);
   if (!DC) return FALSE;
+  BeginUnitMapping(DC, PrepareContext(this));
   SavedFont = SelectObject(DC, Font.Handle);
   SavedBrush = SelectObject(DC, Brush.Handle);
   SavedPen = SelectObject(DC, Pen.Handle);
@@ -34,6 +67,8 @@ void TCanvas::EndDraw() {
   SelectObject(DC, SavedFont);
   SelectObject(DC, SavedBrush);
   SelectObject(DC, SavedPen);
+  // A window of its own context (CS_OWNDC) would keep the mapping.
+  EndUnitMapping(DC);
   ReleaseDC(Owner->Handle, DC);
 }
 
@@ -118,6 +153,7 @@ TEXTMETRICA Measure(TCanvas* Canvas, SIZE* Extent = nullptr, const std::string* 
   if (!Canvas->Owner) return tm;
   HWND window = Canvas->Owner->Handle;
   HDC dc = Canvas->DC = GetDC(window);
+  const bool mapped = BeginUnitMapping(dc, PrepareContext(Canvas));
   HGDIOBJ old = SelectObject(dc, Canvas->Font.Handle);
   GetTextMetricsA(dc, &tm);
   if (Text) {
@@ -125,6 +161,7 @@ TEXTMETRICA Measure(TCanvas* Canvas, SIZE* Extent = nullptr, const std::string* 
     GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), Extent);
   }
   SelectObject(dc, old);
+  if (mapped) EndUnitMapping(dc);
   ReleaseDC(window, dc);
   return tm;
 }

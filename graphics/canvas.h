@@ -3,6 +3,9 @@
 // window's context, selects the three objects, draws, puts back what they
 // displaced and releases the context, so drawing shows at once and lasts
 // until the window next repaints.
+// Coordinates, sizes and pen widths are 96-dpi units: the context maps them
+// to the window's pixels, so text and lines are drawn at the device's own
+// resolution. DevicePixels (or a TPixelScope) draws in pixels instead.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +29,7 @@ struct TCanvas {
   TPen Pen;            // outlines
   TBrush Brush;        // fills
   INT_PTR UserValue;   // the program's own (pointer-sized); never read here
+  BOOL DevicePixels;   // non-zero: coordinates are the window's pixels, not units
 
   explicit TCanvas(TControl* Owner = nullptr);
   // Not copyable: a copy would draw on the same window with its own objects,
@@ -36,6 +40,13 @@ struct TCanvas {
 
   TControl* GetOwner() const { return Owner; }
   void SetOwner(TControl* Value) { Owner = Value; }
+  BOOL GetDevicePixels() const { return DevicePixels; }
+  void SetDevicePixels(BOOL Value) { DevicePixels = Value; }
+  // The DPI of the owner's window (the system's without one), and units in
+  // its pixels.
+  int GetDpi() const;
+  void SetDpi(int) {}
+  int Scale(int Units) const;
 
   // Bracket every drawing operation. BeginDraw answers whether there is a
   // context to draw on: not without an owner, nor while the owner has no
@@ -64,3 +75,21 @@ struct TCanvas {
   void DrawOpaque(int X, int Y, TBitmap& Bitmap);
   TCanvas* Self() { return this; }
 };
+
+// Draws in device pixels while it lives, then as before.
+struct TPixelScope {
+  TCanvas& Canvas;
+  BOOL Saved;
+  explicit TPixelScope(TCanvas& Canvas) : Canvas(Canvas), Saved(Canvas.DevicePixels) {
+    Canvas.DevicePixels = TRUE;
+  }
+  ~TPixelScope() { Canvas.DevicePixels = Saved; }
+  TPixelScope(const TPixelScope&) = delete;
+  TPixelScope& operator=(const TPixelScope&) = delete;
+};
+
+// Makes a context draw in 96-dpi units on a device of `Dpi` (nothing at 96);
+// answers whether it changed the context, which then goes back with
+// EndUnitMapping.
+bool BeginUnitMapping(HDC DC, int Dpi);
+void EndUnitMapping(HDC DC);

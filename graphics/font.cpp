@@ -1,18 +1,12 @@
 #include "app/platform.h"
 #include "graphics/font.h"
+#include "app/dpi.h"
 #include "graphics/notify.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-int ScreenPixelsPerInch() {
-  HDC dc = GetDC(nullptr);
-  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return dpi;
-}
 
 void Describe(const TFont& Font, int Dpi, LOGFONTA* Out) {
   *Out = LOGFONTA{};
@@ -74,7 +68,8 @@ TFont::TFont()
       Name("Tahoma"),
       OwnerWindow(nullptr),
       Handle(nullptr),
-      OnChange(nullptr) {
+      OnChange(nullptr),
+      PixelsPerInch(0) {
   Recreate();
 }
 
@@ -88,7 +83,8 @@ TFont::TFont(const TFont& Other)
       CharSet(0),
       OwnerWindow(nullptr),
       Handle(nullptr),
-      OnChange(nullptr) {
+      OnChange(nullptr),
+      PixelsPerInch(0) {
   Assign(Other);
 }
 
@@ -142,13 +138,28 @@ void TFont::SetName(const std::string& Value) {
 }
 
 void TFont::SetOwnerWindow(HWND Value) {
+  const int before = GetPixelsPerInch();
   OwnerWindow = Value;
-  SendFont(*this);
+  // A window on a display of another DPI needs the font built anew for it.
+  if (GetPixelsPerInch() != before)
+    Recreate();
+  else
+    SendFont(*this);
+}
+
+int TFont::GetPixelsPerInch() const {
+  return PixelsPerInch > 0 ? PixelsPerInch : WindowDpi(OwnerWindow);
+}
+
+void TFont::SetPixelsPerInch(int Value) {
+  const int before = GetPixelsPerInch();
+  PixelsPerInch = Value;
+  if (GetPixelsPerInch() != before) Recreate();
 }
 
 void TFont::Recreate() {
   LOGFONTA lf;
-  Describe(*this, ScreenPixelsPerInch(), &lf);
+  Describe(*this, GetPixelsPerInch(), &lf);
   Install(this, lf);
 }
 
@@ -156,18 +167,21 @@ void TFont::AssignHandle(HFONT Font) {
   if (!Font) return;
   LOGFONTA lf = {};
   GetObjectA(Font, sizeof lf, &lf);
-  ReadDescription(this, lf, ScreenPixelsPerInch());
+  ReadDescription(this, lf, GetPixelsPerInch());
   // The copy is built from the whole description, so it keeps what the
   // fields do not carry (exact weight, width, quality, family, charset).
   Install(this, lf);
 }
 
 void TFont::Assign(const TFont& Other) {
-  int dpi = ScreenPixelsPerInch();
+  int dpi = GetPixelsPerInch();
   LOGFONTA lf = {};
   if (Other.Handle) {
+    // The size in points is read at the source's DPI, the height rebuilt at
+    // this font's.
     GetObjectA(Other.Handle, sizeof lf, &lf);
-    ReadDescription(this, lf, dpi);
+    ReadDescription(this, lf, Other.GetPixelsPerInch());
+    if (Other.GetPixelsPerInch() != dpi) lf.lfHeight = -MulDiv(Size, dpi, 72);
   } else {
     Size = Other.Size;
     Bold = Other.Bold;

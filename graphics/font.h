@@ -1,6 +1,6 @@
 // A font record: a few simple properties, a text colour and the GDI font
-// built from them. Every property change rebuilds the font, tells the bound
-// window (WM_SETFONT with redraw) and raises OnChange.
+// built from them at the DPI of the window it serves. Every property change rebuilds the font,
+// tells the bound window (WM_SETFONT with redraw) and raises OnChange.
 #pragma once
 
 #include <windows.h>
@@ -13,12 +13,15 @@ struct TFont {
   BOOL Italic;       // low 8 bits become lfItalic
   BOOL Underline;    // low 8 bits become lfUnderline
   BOOL StrikeOut;    // low 8 bits become lfStrikeOut
-  int Size;          // em height in points at the screen's resolution
+  int Size;          // em height in points at the resolution of PixelsPerInch
   int CharSet;       // as read back from a GDI font; fonts are built with DEFAULT_CHARSET
   std::string Name;  // face name; the first 31 characters reach GDI
   HWND OwnerWindow;  // sent WM_SETFONT after every rebuild; 0 = none
   HFONT Handle;      // owned; 0 when creation failed
   void (*OnChange)(TFont* Sender);
+  // The DPI the height is built for: 0 follows OwnerWindow's DPI (the
+  // system's without one); a canvas gives its font its logical inch, 96.
+  int PixelsPerInch;
 
   TFont();
   // A new copy gets its own font from the source but no window and no slot:
@@ -45,6 +48,9 @@ struct TFont {
   void SetName(const std::string& Value);
   HWND GetOwnerWindow() const { return OwnerWindow; }
   void SetOwnerWindow(HWND Value);
+  // The DPI Handle is built for, fixed or followed.
+  int GetPixelsPerInch() const;
+  void SetPixelsPerInch(int Value);
 
   void Recreate();
   void AssignHandle(HFONT Font);

@@ -22,7 +22,8 @@ TIcon::TIcon()
       Owner(nullptr),
       Handle(LoadIconA(nullptr, IDI_WINLOGO)),
       OnChange(nullptr),
-      OwnsHandle(FALSE) {}
+      OwnsHandle(FALSE),
+      PixelsPerInch(0) {}
 
 TIcon::TIcon(const TIcon& Other)
     : Width(Other.Width),
@@ -30,7 +31,8 @@ TIcon::TIcon(const TIcon& Other)
       Owner(nullptr),
       Handle(nullptr),
       OnChange(nullptr),
-      OwnsHandle(FALSE) {
+      OwnsHandle(FALSE),
+      PixelsPerInch(0) {
   ReplaceIconImage(&Handle, &OwnsHandle, Other.Handle, IconShare, IMAGE_ICON);
 }
 
@@ -62,11 +64,11 @@ TIcon::~TIcon() {
 }
 
 bool TIcon::LoadFromFile(const std::string& FileName) {
-  return Loaded(this, LoadIconImageFromFile(FileName, IMAGE_ICON));
+  return Loaded(this, LoadIconImageFromFile(FileName, IMAGE_ICON, PixelsPerInch));
 }
 
 bool TIcon::LoadFromResource(const std::string& Name) {
-  return Loaded(this, LoadIconImageFromResource(Name, IMAGE_ICON));
+  return Loaded(this, LoadIconImageFromResource(Name, IMAGE_ICON, PixelsPerInch));
 }
 
 bool TIcon::Load(const std::string& Name) {

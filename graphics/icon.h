@@ -19,6 +19,9 @@ struct TIcon {
   HICON Handle;
   void (*OnChange)(TIcon* Sender);
   BOOL OwnsHandle;  // whether this record is one of Handle's counted owners
+  // The DPI loads fit the image to (the icon size the system gives for it); 0
+  // is the system DPI. A form sets its icon's to its window's.
+  int PixelsPerInch;
 
   TIcon();
   // A copy shares the handle (as Assign does) and takes the size, but not the
@@ -35,6 +38,8 @@ struct TIcon {
   void SetWidth(int) {}  // the size only comes from a load
   int GetHeight() const { return Height; }
   void SetHeight(int) {}
+  int GetPixelsPerInch() const { return PixelsPerInch; }
+  void SetPixelsPerInch(int Value) { PixelsPerInch = Value; }
 
   // Loads answer whether an image arrived; a failure leaves Handle 0.
   bool LoadFromFile(const std::string& FileName);

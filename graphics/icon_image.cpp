@@ -1,4 +1,5 @@
 #include "app/platform.h"
+#include "app/dpi.h"
 #include "graphics/icon_image.h"
 
 #include "graphics/image_file.h"
@@ -125,7 +126,18 @@ bool IsSoundIconDib(const BYTE* P, size_t Size, int* Width, int* Height) {
 
 }  // namespace
 
-HICON LoadIconImageFromMemory(const BYTE* Data, size_t Size, UINT Type) {
+int IconSizeForDpi(UINT Type, int Dpi) {
+  const int metric = Type == IMAGE_CURSOR ? SM_CXCURSOR : SM_CXICON;
+  const int system = SystemDpi();
+  if (Dpi <= 0 || Dpi == system) return GetSystemMetrics(metric);
+  using MetricsForDpiFn = int(WINAPI*)(int, UINT);
+  static const auto forDpi = reinterpret_cast<MetricsForDpiFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+  if (forDpi) return forDpi(metric, static_cast<UINT>(Dpi));
+  return MulDiv(GetSystemMetrics(metric), Dpi, system);
+}
+
+HICON LoadIconImageFromMemory(const BYTE* Data, size_t Size, UINT Type, int Dpi) {
   // Animated cursors ("RIFF" files) are not taken: only .ico and .cur
   // directories, whose every entry is checked here.
   if (Size < 6 || ReadWord(Data) != 0) return nullptr;
@@ -135,7 +147,7 @@ HICON LoadIconImageFromMemory(const BYTE* Data, size_t Size, UINT Type) {
   if (directory > Size) return nullptr;
   // The entry nearest the system's size for the type, the deeper one of
   // equal distance; it is created at its own size.
-  const int wanted = GetSystemMetrics(Type == IMAGE_CURSOR ? SM_CXCURSOR : SM_CXICON);
+  const int wanted = IconSizeForDpi(Type, Dpi);
   int best = -1, bestWidth = 0, bestHeight = 0, bestDistance = 0, bestDepth = 0;
   for (int i = 0; i < count; ++i) {
     const BYTE* e = Data + 6 + 16 * i;
@@ -178,15 +190,18 @@ HICON LoadIconImageFromMemory(const BYTE* Data, size_t Size, UINT Type) {
                                   0x00030000, bestWidth, bestHeight, LR_DEFAULTCOLOR);
 }
 
-HICON LoadIconImageFromFile(const std::string& FileName, UINT Type) {
+HICON LoadIconImageFromFile(const std::string& FileName, UINT Type, int Dpi) {
   TImageBuffer file;
   if (!ReadImageFile(FileName, &file)) return nullptr;
-  return LoadIconImageFromMemory(file.Data.get(), file.Size, Type);
+  return LoadIconImageFromMemory(file.Data.get(), file.Size, Type, Dpi);
 }
 
-HICON LoadIconImageFromResource(const std::string& Name, UINT Type) {
+HICON LoadIconImageFromResource(const std::string& Name, UINT Type, int Dpi) {
+  // At the system DPI the system picks the image itself and keeps its size;
+  // at another it is asked for that DPI's size.
+  const int size = Dpi > 0 && Dpi != SystemDpi() ? IconSizeForDpi(Type, Dpi) : 0;
   return static_cast<HICON>(
-      LoadImageA(GetModuleHandleA(nullptr), Name.c_str(), Type, 0, 0, LR_COPYFROMRESOURCE));
+      LoadImageA(GetModuleHandleA(nullptr), Name.c_str(), Type, size, size, LR_COPYFROMRESOURCE));
 }
 
 BOOL HasIconImageResource(const std::string& Name, UINT Type) {

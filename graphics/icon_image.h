@@ -15,12 +15,16 @@ struct TIconGeometry {
   int HotSpotY;
 };
 
-// Type is IMAGE_ICON or IMAGE_CURSOR. A failed load gives 0.
-HICON LoadIconImageFromFile(const std::string& FileName, UINT Type);
+// Type is IMAGE_ICON or IMAGE_CURSOR. A failed load gives 0. The image is
+// the one that fits the system's size for the type at Dpi (0: the system
+// DPI).
+HICON LoadIconImageFromFile(const std::string& FileName, UINT Type, int Dpi = 0);
 // An .ico or .cur file held in memory; every directory entry and the chosen
 // image are checked before the system sees a byte of it.
-HICON LoadIconImageFromMemory(const BYTE* Data, size_t Size, UINT Type);
-HICON LoadIconImageFromResource(const std::string& Name, UINT Type);
+HICON LoadIconImageFromMemory(const BYTE* Data, size_t Size, UINT Type, int Dpi = 0);
+HICON LoadIconImageFromResource(const std::string& Name, UINT Type, int Dpi = 0);
+// The system's icon (or cursor) size at a DPI (0: the system DPI).
+int IconSizeForDpi(UINT Type, int Dpi);
 // Whether the executable holds an image of that name that Load should take
 // from its resources rather than from a file.
 BOOL HasIconImageResource(const std::string& Name, UINT Type);

@@ -1,4 +1,5 @@
 #include "app/platform.h"
+#include "app/dpi.h"
 #include "graphics/image_list.h"
 
 namespace {
@@ -127,4 +128,8 @@ BOOL TImageList::DrawEx(int Index, HDC Dest, int X, int Y, int Dx, int Dy, COLOR
                         COLORREF Foreground) {
   return ImageList_DrawEx(Handle, Index, Dest, X, Y, Dx, Dy, Background, Foreground,
                           DrawStyle | ImageStyle);
+}
+
+SIZE TImageList::SizeForDpi(int Dpi) const {
+  return {UnitsToPixels(Width, Dpi), UnitsToPixels(Height, Dpi)};
 }

@@ -37,6 +37,9 @@ struct TImageList {
   void SetBkColor(COLORREF Value);
   int GetCount();
   void SetCount(int) {}
+  // The image size that fits a window of that DPI, taking Width and Height
+  // as sizes at 96 dpi: a list made for such a window is built at it.
+  SIZE SizeForDpi(int Dpi) const;
 
   void Redraw();
   // A new, empty 32-bit list of the current size; a failure leaves Handle 0.

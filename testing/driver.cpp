@@ -59,18 +59,6 @@ std::string Caption(std::string text) {
   return out;
 }
 
-int WindowDpi(HWND window) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static auto get = reinterpret_cast<GetDpiForWindowFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
-  if (get)
-    if (UINT dpi = get(window)) return static_cast<int>(dpi);
-  HDC dc = GetDC(nullptr);
-  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return dpi > 0 ? dpi : kUnitDpi;
-}
-
 const char* Describe(HWND window) {
   static char text[160];
   if (!window) return "nothing";

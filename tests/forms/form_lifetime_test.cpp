@@ -45,6 +45,7 @@ const char* const kCases[] = {
     "control-freed-in-form-slot",
     "parent-freed-while-laying-out-child",
     "freed-in-a-setters-resize",
+    "freed-in-a-move-between-displays",
     "button-freed-in-its-own-click",
     "closed-then-freed",
     "freed-then-parent-window-destroyed",

@@ -8,6 +8,9 @@
 #include "fixtures.h"
 #include "graphics/cursor.h"
 #include "graphics/icon.h"
+#include "graphics/icon_image.h"
+#include "graphics/image_list.h"
+#include "app/dpi.h"
 
 namespace {
 
@@ -334,5 +337,39 @@ TEST(Icon, BrokenFilesGiveNoImageAndNoCrash) {
     icon.LoadFromFile(path);
     cursor.LoadFromFile(path);
   }
+  DeleteFileA(path.c_str());
+}
+
+// An icon record loads the image that fits its DPI, the system's icon size
+// there; an image list answers the size its images need at a DPI.
+TEST(DpiIcon, LoadsTheImageThatFitsItsDpi) {
+  const int sizes[] = {IconSizeForDpi(IMAGE_ICON, 96), IconSizeForDpi(IMAGE_ICON, 144),
+                       IconSizeForDpi(IMAGE_ICON, 192)};
+  EXPECT_EQ(sizes[0], 32);
+  EXPECT_EQ(sizes[1], 48);
+  EXPECT_EQ(sizes[2], 64);
+  const COLORREF colours[] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200)};
+  const std::string path =
+      Write("dpi.ico", IconFile(1, {{sizes[0], DibImage(sizes[0], colours[0])},
+                                    {sizes[1], DibImage(sizes[1], colours[1])},
+                                    {sizes[2], PngImage(sizes[2], colours[2])}}));
+  const int dpis[] = {96, 144, 192};
+  for (int i = 0; i < 3; ++i) {
+    TIcon icon;
+    icon.SetPixelsPerInch(dpis[i]);
+    ASSERT_TRUE(icon.LoadFromFile(path)) << dpis[i];
+    EXPECT_EQ(icon.GetWidth(), sizes[i]) << dpis[i];
+    EXPECT_EQ(IconPixel(icon.Handle, 5, 5), colours[i]) << dpis[i];
+    TImageList list;
+    list.SetWidth(16);
+    list.SetHeight(24);
+    const SIZE fit = list.SizeForDpi(dpis[i]);
+    EXPECT_EQ(fit.cx, 16 * dpis[i] / 96);
+    EXPECT_EQ(fit.cy, 24 * dpis[i] / 96);
+  }
+  // Without a DPI of its own the system's counts.
+  TIcon plain;
+  ASSERT_TRUE(plain.LoadFromFile(path));
+  EXPECT_EQ(plain.GetWidth(), IconSizeForDpi(IMAGE_ICON, SystemDpi()));
   DeleteFileA(path.c_str());
 }

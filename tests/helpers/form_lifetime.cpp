@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "controls/panel.h"
 #include "forms/form.h"
 #include "menus/menu.h"
 
@@ -323,6 +324,28 @@ int ParentFreedWhileItLaysOutItsChild() {
   CHECK(!IsLivingForm(parent));
   CHECK(child->Parent == nullptr);
   delete child;
+  return 0;
+}
+
+// A move to a display of another DPI (the WM_DPICHANGED the system sends):
+// the form freed by its own OnDpiChanged, then by a panel's OnResize while
+// the move places the children at their units again.
+void MoveToDpi(TForm* f, int dpi) {
+  RECT r = {20, 20, 20 + MulDiv(300, dpi, 96), 20 + MulDiv(250, dpi, 96)};
+  SendMessageA(f->Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+}
+
+int FreedInAMoveBetweenDisplays() {
+  TForm* f = ShownForm();
+  f->OnDpiChanged = [](TForm* self, int, int) { delete self; };
+  MoveToDpi(f, 144);
+  CHECK(!IsLivingForm(f));
+  TForm* parent = ShownForm();
+  TPanel panel(parent, "", 10, 10, 100, 80);
+  panel.OnResize = [](TPanel*) { delete g_form; };
+  MoveToDpi(parent, 192);
+  CHECK(!IsLivingForm(parent));
+  CHECK(panel.Parent == nullptr);
   return 0;
 }
 
@@ -672,6 +695,7 @@ const Case kCases[] = {
     {"control-freed-in-form-slot", ControlFreedInFormSlot},
     {"parent-freed-while-laying-out-child", ParentFreedWhileItLaysOutItsChild},
     {"freed-in-a-setters-resize", FreedInASettersResize},
+    {"freed-in-a-move-between-displays", FreedInAMoveBetweenDisplays},
     {"button-freed-in-its-own-click", ButtonFreedInItsOwnClick},
     {"closed-then-freed", ClosedThenFreed},
     {"freed-then-parent-window-destroyed", FreedThenParentWindowDestroyed},
