@@ -100,12 +100,16 @@ void CenterOn(TForm* form, HWND owner) {
   if (!owner || !IsWindowVisible(owner) || IsIconic(owner) || !GetWindowRect(owner, &around))
     return;
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  int left = (around.left + around.right - form->Width) / 2;
-  int top = (around.top + around.bottom - form->Height) / 2;
-  left = left + form->Width > area.right ? area.right - form->Width : left;
-  top = top + form->Height > area.bottom ? area.bottom - form->Height : top;
-  form->SetLeft(left < area.left ? area.left : left);
-  if (IsLivingForm(form)) form->SetTop(top < area.top ? area.top : top);  // OnResize may free it
+  // Rectangles in pixels, the form's geometry in units.
+  const int dpi = form->GetDpi();
+  auto units = [dpi](LONG pixels) { return PixelsToUnits(pixels, dpi); };
+  int left = (units(around.left) + units(around.right) - form->Width) / 2;
+  int top = (units(around.top) + units(around.bottom) - form->Height) / 2;
+  left = left + form->Width > units(area.right) ? units(area.right) - form->Width : left;
+  top = top + form->Height > units(area.bottom) ? units(area.bottom) - form->Height : top;
+  form->SetLeft(left < units(area.left) ? units(area.left) : left);
+  if (IsLivingForm(form))  // OnResize may free it
+    form->SetTop(top < units(area.top) ? units(area.top) : top);
 }
 
 }  // namespace
