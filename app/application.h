@@ -39,6 +39,16 @@ struct TApplication {
   void Run();
   [[noreturn]] void Terminate();
 
+  // Work from other threads. The UI thread is the one that started the
+  // process (static initialisation runs on it); every loop that runs there,
+  // the framework's, a modal one, a menu's or a message box's, runs the calls.
+  // Queue: fn(data) runs there soon, after the calls queued before it; returns
+  // at once. Synchronize: the same, waiting until it has run (at once when
+  // called on the UI thread itself). False, with nothing called, for a null
+  // fn or once the process is ending; the data is never touched.
+  bool Queue(void (*fn)(void* data), void* data);
+  bool Synchronize(void (*fn)(void* data), void* data);
+
   TApplication* Self() { return this; }
 };
 

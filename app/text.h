@@ -27,6 +27,28 @@ inline std::wstring WideText(const std::string& text) {
   return wide;
 }
 
+// UTF-8 to UTF-16 and back whatever the process code page, for the texts the
+// framework gives in UTF-8 itself (the clipboard, dropped paths, the
+// registry). Invalid input becomes U+FFFD.
+inline std::wstring WideFromUtf8(const std::string& text) {
+  std::wstring wide;
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (n <= 0) return wide;
+  wide.resize(n);
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+  return wide;
+}
+
+inline std::string Utf8FromWide(const wchar_t* wide, size_t n) {
+  std::string text;
+  int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return text;
+  text.resize(bytes);
+  WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(n), &text[0], bytes, nullptr, nullptr);
+  return text;
+}
+
 // UTF-16 text in the process code page, as every ...A call gives text back:
 // for reading with the W messages where the A form would misread or overrun.
 inline std::string NarrowText(const wchar_t* text, int length) {

@@ -802,6 +802,20 @@ int32_t TStringList::IndexOf(const std::string& text) const {
   return -1;
 }
 
+int32_t TStringList::IndexOfCaseInsensitive(const std::string& text, TCaseRule rule) const {
+  if (std::memchr(text.data(), '\0', text.size())) return -1;
+  for (int32_t i = 0; i < Count; ++i) {
+    const char* line = Items[i];
+    if (rule == CaseUnicode) {
+      if (CompareTextUtf8(line, std::strlen(line), text.data(), text.size()) == 0) return i;
+    } else if (!CaseInsensitiveLess(line, text.c_str()) &&
+               !CaseInsensitiveLess(text.c_str(), line)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
 void TStringList::Clear() { FreeLines(*this); }
 
 namespace {
@@ -848,9 +862,14 @@ void TStringList::Sort() {
   LayOutInOrder(*this);
 }
 
-void TStringList::SortCaseInsensitive() {
+void TStringList::SortCaseInsensitive(TCaseRule rule) {
   if (Count <= 1) return;
-  std::stable_sort(Items, Items + Count, CaseInsensitiveLess);
+  if (rule == CaseUnicode)
+    std::stable_sort(Items, Items + Count, [](const char* a, const char* b) {
+      return CompareTextUtf8(a, std::strlen(a), b, std::strlen(b)) < 0;
+    });
+  else
+    std::stable_sort(Items, Items + Count, CaseInsensitiveLess);
   LayOutInOrder(*this);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "collections/text_utf8.h"
+
 struct TStringList {
   int32_t Count = 0;
   char** Items = nullptr;
@@ -39,12 +41,17 @@ struct TStringList {
   void Delete(int32_t index);
   void Exchange(int32_t index1, int32_t index2);
   int32_t IndexOf(const std::string& text) const;
+  // The first line equal to the text without regard to case: ASCII letters
+  // only, or (CaseUnicode) by Unicode case folding.
+  int32_t IndexOfCaseInsensitive(const std::string& text, TCaseRule rule = CaseAscii) const;
   void Clear();
 
   // Stable sorts: equal lines keep their order. Sort orders by byte value;
-  // SortCaseInsensitive treats the ASCII letters A-Z as a-z.
+  // SortCaseInsensitive treats the ASCII letters A-Z as a-z, or (CaseUnicode)
+  // orders by Unicode case-folded code points.
   void Sort();
-  void SortCaseInsensitive();
+  void SortCaseInsensitive() { SortCaseInsensitive(CaseAscii); }
+  void SortCaseInsensitive(TCaseRule rule);
 
   // Lines end at LF, CR LF or a lone CR; bytes are kept as they are. False,
   // with the list as it was, when the file cannot be read whole or memory

@@ -193,6 +193,18 @@ void TEdit::SelectAll() {
   if (Handle) SendMessageA(Handle, EM_SETSEL, 0, -1);
 }
 
+void TEdit::CopyToClipboard() {
+  if (Handle) SendMessageA(Handle, WM_COPY, 0, 0);
+}
+
+void TEdit::CutToClipboard() {
+  if (Handle) SendMessageA(Handle, WM_CUT, 0, 0);
+}
+
+void TEdit::PasteFromClipboard() {
+  if (Handle) SendMessageA(Handle, WM_PASTE, 0, 0);
+}
+
 BOOL TEdit::GetModified() { return Handle && SendMessageA(Handle, EM_GETMODIFY, 0, 0) != 0; }
 
 void TEdit::SetModified(BOOL value) {

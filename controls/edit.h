@@ -51,6 +51,10 @@ struct TEdit : TControl {
   std::string GetSelText();
   void SetSelText(const std::string& value);  // replaces the selection
   void SelectAll();
+  // The system's own clipboard commands of the box: the selection as text.
+  void CopyToClipboard();
+  void CutToClipboard();  // nothing in a read-only box
+  void PasteFromClipboard();
   BOOL GetModified();
   void SetModified(BOOL value);
 

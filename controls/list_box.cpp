@@ -1,5 +1,6 @@
 #include "app/platform.h"
 #include "controls/list_box.h"
+#include "app/clipboard.h"
 #include "app/messages.h"
 #include "app/text.h"
 
@@ -293,3 +294,14 @@ BOOL TComboBox::GetDroppedDown() { return Send(Handle, CB_GETDROPPEDSTATE) != 0;
 void TComboBox::SetDroppedDown(BOOL value) { Send(Handle, CB_SHOWDROPDOWN, value); }
 TStringList TComboBox::GetItems() { return Items(Handle, kComboBox); }
 void TComboBox::SetItems(const TStringList& value) { FillItems(Handle, kComboBox, value); }
+
+bool TListBox::CopyToClipboard() {
+  std::string text;
+  int count = GetCount(), copied = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!GetSelected(i)) continue;
+    if (copied++) text += "\r\n";
+    text += GetItem(i);
+  }
+  return copied && Clipboard.SetAsText(text);
+}

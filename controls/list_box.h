@@ -49,6 +49,9 @@ struct TListBox : TControl {
   void SetMultiSelect(BOOL value);
   TStringList GetItems();
   void SetItems(const TStringList& value);
+  // The selected items, one a line (CR LF between), as clipboard text; false
+  // when none is selected or the clipboard stays held by another program.
+  bool CopyToClipboard();
 };
 
 enum TComboStyle : int {

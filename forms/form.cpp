@@ -154,6 +154,13 @@ void TForm::SetVisible(BOOL value) {
     SetParent(Parent);
     if (!IsLivingForm(this)) return;
   }
+  // A form restored maximized while hidden shows maximized, once.
+  if (value && Handle && PlacedMaximized && !IsWindowVisible(Handle)) {
+    PlacedMaximized = FALSE;
+    Visible = value;
+    ShowWindow(Handle, SW_SHOWMAXIMIZED);
+    return;
+  }
   TControl::SetVisible(value);
 }
 

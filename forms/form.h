@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "collections/string_list.h"
 #include "controls/control.h"
 #include "graphics/canvas.h"
 #include "graphics/cursor.h"
@@ -45,6 +46,8 @@ struct MessageRecord {
 };
 
 struct TForm;
+struct TIniFile;
+struct TRegistryIniFile;
 using TFormEvent = void (*)(TForm* Sender);
 using TPaintEvent = void (*)(TForm* Sender, HDC DC);
 using TCloseEvent = void (*)(TForm* Sender, int& Action);
@@ -55,6 +58,8 @@ using TMouseMoveEvent = void (*)(TForm* Sender, int X, int Y, int Keys);
 using TMouseWheelEvent = void (*)(TForm* Sender, int Direction, int X, int Y, int Keys);
 using TKeyPressEvent = void (*)(TForm* Sender, char Key);
 using TKeyEvent = void (*)(TForm* Sender, WORD Key, DWORD KeyCode);
+// Files is the dropped paths in UTF-8, Point where they fell in client pixels.
+using TDropFilesEvent = void (*)(TForm* Sender, const TStringList& Files, POINT Point);
 using TDpiChangedEvent = void (*)(TForm* Sender, int OldDpi, int NewDpi);
 
 struct TForm : TControl {
@@ -96,6 +101,12 @@ struct TForm : TControl {
   // The child that had the focus when the form was last deactivated; it gets
   // the focus back when the form is activated again.
   HWND LastFocus = nullptr;
+  // Files dropped on the form (by the shell, a drag from another program,
+  // or on its button in the task bar where the system does that).
+  TDropFilesEvent OnDropFiles = nullptr;
+  // RestorePlacement found the form maximized while it was hidden: the next
+  // SetVisible shows it maximized.
+  BOOL PlacedMaximized = FALSE;
   // The window was moved to a display of another DPI and has been laid out
   // there (its fonts rebuilt, its children placed at their units): for what
   // the program keeps in pixels of its own, such as image lists.
@@ -134,6 +145,19 @@ struct TForm : TControl {
   void SetAlphaBlend(BOOL value);
   int GetAlphaBlendValue() { return AlphaBlendValue; }
   void SetAlphaBlendValue(int value);
+  // WS_EX_ACCEPTFILES in ExStyle: the form takes dropped files.
+  BOOL GetAcceptFiles() { return (GetExStyle() & WS_EX_ACCEPTFILES) != 0; }
+  void SetAcceptFiles(BOOL value);
+  // The window's place under the section's keys Left, Top, Width, Height
+  // (the normal place, also while maximized or minimized, in screen pixels)
+  // and Maximized. Restore answers false, changing nothing, when the section
+  // holds no place; a place off every monitor goes to the middle of the
+  // primary one, and one that does not fit its monitor's work area is moved
+  // and shrunk into it. A hidden form restored maximized shows maximized.
+  bool SavePlacement(TIniFile& ini, const std::string& section);
+  bool SavePlacement(TRegistryIniFile& ini, const std::string& section);
+  bool RestorePlacement(const TIniFile& ini, const std::string& section);
+  bool RestorePlacement(const TRegistryIniFile& ini, const std::string& section);
   int GetModalResult() { return ModalResult; }
   void SetModalResult(int value) { ModalResult = value; }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 struct TForm;
+struct MessageRecord;
 
 void RegisterLivingForm(TForm* form);
 void RegisterHeapForm(TForm* form);
@@ -14,3 +15,5 @@ void ForgetForm(TForm* form);
 TForm* LinkedForm(HWND window);
 // Closed with the default action since its last window was made.
 bool WasClosed(const TForm* form);
+// WM_DROPFILES: reads the dropped paths and calls OnDropFiles.
+void OnDropFilesMessage(TForm* form, MessageRecord& message);

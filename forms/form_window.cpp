@@ -621,6 +621,9 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_CLOSE:
       OnCloseMessage(this, m);
       break;
+    case WM_DROPFILES:
+      OnDropFilesMessage(this, m);
+      break;
     case WM_DESTROY:
       OnDestroyMessage(this, m);
       break;

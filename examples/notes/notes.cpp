@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "collections/ini_file.h"
 #include "collections/string_list.h"
 #include "forms/dialogs.h"
 
@@ -42,9 +43,8 @@ void DoAbout(Notes* n) { n->ShowAbout(); }
 
 void OnMemoChange(TEdit* memo) { Of(memo)->Changed(); }
 
-void OnClock(TForm* form, WPARAM id, LPARAM) {
-  if (id != kClockTimer) return;
-  Notes* n = Of(form);
+void OnClock(TTimer* timer) {
+  Notes* n = static_cast<Notes*>(timer->Data);
   n->Status.SetPanelText(PanelClock, n->ClockText());
 }
 
@@ -53,7 +53,38 @@ void OnClose(TForm* form, int& action) {
     action = CloseNone;
     return;
   }
+  Of(form)->SaveSettings();
   PostQuitMessage(0);
+}
+
+// A recent file that is gone leaves the list.
+void OnRecent(TRecentFiles* recent, const std::string& fileName) {
+  Notes* n = static_cast<Notes*>(recent->Data);
+  if (!n->ConfirmDiscard()) return;
+  if (!n->Load(fileName)) recent->Remove(fileName);
+}
+
+// The first of the files dropped on the window is opened.
+void OnDrop(TForm* form, const TStringList& files, POINT) {
+  Notes* n = Of(form);
+  if (n->ConfirmDiscard()) n->Load(files.GetItem(0));
+}
+
+// %APPDATA%\Notes\notes.ini, its folder made when missing.
+std::string DefaultSettingsFile() {
+  wchar_t folder[MAX_PATH];
+  DWORD n = GetEnvironmentVariableW(L"APPDATA", folder, MAX_PATH);
+  if (!n || n >= MAX_PATH) return std::string();
+  std::wstring path = std::wstring(folder, n) + L"\\Notes";
+  CreateDirectoryW(path.c_str(), nullptr);
+  path += L"\\notes.ini";
+  int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, path.c_str(), int(path.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(bytes > 0 ? bytes : 0, '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(CP_UTF8, 0, path.c_str(), int(path.size()), &utf8[0], bytes, nullptr,
+                        nullptr);
+  return utf8;
 }
 
 void Item(Notes* n, TMenuItem& item, const char* caption, int id, void (*click)(TMenuItem*),
@@ -81,11 +112,13 @@ Notes::Notes()
 void Notes::Create() {
   Item(this, NewItem, "&New", CmdNew, OnItem<DoNew>, "Ctrl+N");
   Item(this, OpenItem, "&Open...", CmdOpen, OnItem<DoOpen>, "Ctrl+O");
+  RecentItem.SetCaption("Open &recent");
   Item(this, SaveItem, "&Save", CmdSave, OnItem<DoSave>, "Ctrl+S");
   Item(this, SaveAsItem, "Save &as...", CmdSaveAs, OnItem<DoSaveAs>);
   FileSeparator.SetCaption("-");
   Item(this, ExitItem, "E&xit", CmdExit, OnItem<DoExit>, "Alt+F4");
-  Menu(FileMenu, "&File", {&NewItem, &OpenItem, &SaveItem, &SaveAsItem, &FileSeparator, &ExitItem});
+  Menu(FileMenu, "&File",
+       {&NewItem, &OpenItem, &RecentItem, &SaveItem, &SaveAsItem, &FileSeparator, &ExitItem});
   Item(this, SelectAllItem, "Select &all", CmdSelectAll, OnItem<DoSelectAll>, "Ctrl+A");
   Item(this, InsertTimeItem, "Insert &time", CmdInsertTime, OnItem<DoInsertTime>, "F5");
   Menu(EditMenu, "&Edit", {&SelectAllItem, &InsertTimeItem});
@@ -106,10 +139,18 @@ void Notes::Create() {
   Form.Data = this;
   Form.SetWidth(560);
   Form.SetHeight(400);
-  Form.OnTimer = OnClock;
   Form.OnClose = OnClose;
+  Form.OnDropFiles = OnDrop;
+  Form.SetAcceptFiles(TRUE);
+  TIniFile settings(SettingsFile);
+  const bool placed = !SettingsFile.empty() && Form.RestorePlacement(settings, "Window");
   Form.SetParent(nullptr);
-  Form.SetCenter(TRUE);
+  if (!placed) Form.SetCenter(TRUE);
+
+  Recent.Data = this;
+  Recent.OnClick = OnRecent;
+  Recent.SetMenu(&RecentItem);
+  if (!SettingsFile.empty()) Recent.Load(settings, "Recent files");
 
   Buttons.Data = this;
   Buttons.SetBevelOuter(BevelNone);
@@ -142,11 +183,19 @@ void Notes::Create() {
   Memo.OnChange = OnMemoChange;
   Form.SetActiveControl(&Memo);
 
-  SetTimer(Form.Handle, kClockTimer, 1000, nullptr);
+  Clock.Data = this;
+  Clock.SetInterval(1000);
+  Clock.SetOnTimer(OnClock);
   Changed();
 }
 
 bool Notes::Modified() { return Memo.GetModified() != FALSE; }
+
+bool Notes::SaveSettings() {
+  if (SettingsFile.empty()) return false;
+  TIniFile settings(SettingsFile);
+  return Form.SavePlacement(settings, "Window") && Recent.Save(settings, "Recent files");
+}
 
 void Notes::Changed() {
   std::string name = FileName.empty() ? "Untitled" : BaseName(FileName);
@@ -184,6 +233,7 @@ bool Notes::Load(const std::string& fileName) {
   }
   FileName = fileName;
   Message.clear();
+  Recent.Add(fileName);
   Memo.SetLines(lines);
   Memo.SetModified(FALSE);  // the program's change is no edit of the user's
   Changed();
@@ -197,6 +247,7 @@ bool Notes::SaveAs(const std::string& fileName) {
     return false;
   }
   FileName = fileName;
+  Recent.Add(fileName);
   Message.clear();
   Memo.SetModified(FALSE);
   Changed();
@@ -272,6 +323,7 @@ void Notes::ShowAbout() {
 
 int RunNotes(const std::string& fileName) {
   Notes notes;
+  notes.SettingsFile = DefaultSettingsFile();
   notes.Create();
   // A name that is no file yet starts a new note that saves under it.
   if (!fileName.empty() && !notes.Load(fileName) &&

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/timer.h"
 #include "controls/button.h"
 #include "controls/common.h"
 #include "controls/edit.h"
@@ -15,6 +16,7 @@
 #include "controls/panel.h"
 #include "forms/form.h"
 #include "menus/menu_item.h"
+#include "menus/recent_files.h"
 
 enum : int {
   CmdNew = 100,
@@ -30,18 +32,22 @@ enum : int {
 // The status bar's panels.
 enum : int { PanelFile = 0, PanelState = 1, PanelClock = 2 };
 
-constexpr UINT_PTR kClockTimer = 1;
-
 struct Notes {
   TForm Form;
   TPanel Buttons;
   TButton NewButton, OpenButton, SaveButton, AboutButton;
   TMemo Memo;
   TStatusBar Status;
-  TMenuItem FileMenu, NewItem, OpenItem, SaveItem, SaveAsItem, FileSeparator, ExitItem;
+  TTimer Clock;  // the status bar's clock
+  TMenuItem FileMenu, NewItem, OpenItem, RecentItem, SaveItem, SaveAsItem, FileSeparator, ExitItem;
   TMenuItem EditMenu, SelectAllItem, InsertTimeItem;
   TMenuItem HelpMenu, AboutItem;
   TMenuItem PopupInsertTime, PopupSelectAll, PopupSeparator, PopupSave;
+  TRecentFiles Recent;  // under File, Open recent
+
+  // Where the window's place and the recent files are kept between runs;
+  // empty: nowhere. RunNotes names a file in the user's application data.
+  std::string SettingsFile;
 
   std::string FileName;     // empty: a new note, Save asks for a name
   std::string Message;      // the last failure, shown in the status bar
@@ -53,11 +59,15 @@ struct Notes {
   Notes(const Notes&) = delete;
   Notes& operator=(const Notes&) = delete;
 
-  // Creates the window with its controls, menus and clock; the caller shows it.
+  // Creates the window with its controls, menus and clock, in the place the
+  // settings remember, with their recent files; the caller shows it.
   void Create();
+  // Writes the window's place and the recent files to SettingsFile.
+  bool SaveSettings();
   // Empties the memo for a new note (after asking about unsaved changes).
   void New();
-  // false, with the memo and the file name unchanged, when the file cannot be read.
+  // false, with the memo and the file name unchanged, when the file cannot be
+  // read. A file read goes first among the recent files.
   bool Load(const std::string& fileName);
   // Saves under FileName, asking for a name when there is none; false when
   // nothing was written (the note stays modified).

@@ -3,6 +3,7 @@
 # reached by the test program through its Unix path.
 set -u
 build=$1
+source=$2
 work=$(mktemp -d)
 cleanup() { umount "$work" 2>/dev/null; rmdir "$work"; }
 trap cleanup EXIT
@@ -10,10 +11,15 @@ if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=64k tmpfs "$work" 2>/dev/null
   echo "SKIP: mounting a small file system needs root"
   exit 0
 fi
-FORMWORK_FULL_DISK="$work" "$2/tools/wine-run" "$build/tests/graphics_tests.exe" \
-  --gtest_filter='ImageFiles.AFullDiskFailsTheSaveAndKeepsTheOldFile' >"$work.log" 2>&1
-status=$?
-cat "$work.log"
-grep -q '\[  PASSED  \] 1 test' "$work.log" || status=1
-rm -f "$work.log"
+status=0
+for run in "graphics_tests ImageFiles.AFullDiskFailsTheSaveAndKeepsTheOldFile" \
+           "collections_tests IniFile.AFullDiskFailsTheWriteAndKeepsTheOldFile"; do
+  set -- $run
+  rm -rf "${work:?}"/*
+  FORMWORK_FULL_DISK="$work" "$source/tools/wine-run" "$build/tests/$1.exe" \
+    --gtest_filter="$2" >"$work.log" 2>&1
+  cat "$work.log"
+  grep -q '\[  PASSED  \] 1 test' "$work.log" || status=1
+  rm -f "$work.log"
+done
 exit $status
