@@ -8,6 +8,7 @@
 
 struct TApplication {
   char* HelpFile;  // owned, NUL-terminated; null until set
+  // 0 again once the framework window it names is destroyed.
   HWND MainWindow;
 
   HWND GetMainWindow() { return MainWindow; }

@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include <algorithm>
+
 namespace {
 
 LRESULT CALLBACK ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
@@ -71,7 +73,11 @@ void ApplyStatus(TStatusBar* s) {
   const int dpi = s->GetDpi();
   for (int width : s->PanelWidths) edges.push_back(width < 0 ? -1 : UnitsToPixels(x += width, dpi));
   if (edges.empty()) {
-    Send(s->Handle, SB_SIMPLE, TRUE);
+    // One part across the bar shows Text: the window text is that part's
+    // (simple mode would show a text of its own that nothing sets).
+    int whole = -1;
+    Send(s->Handle, SB_SIMPLE, FALSE);
+    Send(s->Handle, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
     return;
   }
   Send(s->Handle, SB_SIMPLE, FALSE);
@@ -148,8 +154,18 @@ void TProgressBar::StepIt() {
     GetPosition();
     return;
   }
-  Position += Step;
-  if (Position > Max) Position = Min + (Position - Max);
+  // As the control steps: past either end the position wraps round the
+  // range; wide arithmetic, so that no step overflows.
+  long long range = static_cast<long long>(Max) - Min;
+  long long at = static_cast<long long>(std::min(std::max(Position, Min), Max)) + Step;
+  if (range <= 0) {
+    at = Min;
+  } else if (at > Max) {
+    at = (at - Min) % range + Min;
+  } else if (at < Min) {
+    at = (at - Min) % range + Max;
+  }
+  Position = static_cast<int>(at);
 }
 
 TTrackBar::TTrackBar(TControl* parent, int left, int top, int width, int height)

@@ -1,4 +1,5 @@
 #include "app/platform.h"
+#include "app/application.h"
 #include "app/text.h"
 #include "controls/control.h"
 
@@ -13,6 +14,11 @@ namespace {
 std::unordered_set<const TControl*>& LivingControls() {
   static std::unordered_set<const TControl*> living;
   return living;
+}
+
+std::unordered_set<const TControl*>& Destroying() {
+  static std::unordered_set<const TControl*> destroying;
+  return destroying;
 }
 
 constexpr UINT kStyleChangeFlags =
@@ -35,6 +41,15 @@ bool IsAncestorOrSelf(const TControl* candidate, const TControl* control) {
 
 bool IsLivingControl(const TControl* control) {
   return control && LivingControls().count(control) != 0;
+}
+
+void BeginDestruction(const TControl* control) { Destroying().insert(control); }
+
+bool SlotsMayRun(const TControl* control) {
+  if (Destroying().empty()) return true;
+  for (const TControl* c = control; c; c = c->Parent)
+    if (Destroying().count(c)) return false;
+  return true;
 }
 
 TControl* ControlFromWindow(HWND window) {
@@ -100,6 +115,7 @@ TControl::TControl(HWND handle) : Handle(handle) {
 }
 
 TControl::~TControl() {
+  BeginDestruction(this);
   ReleaseHint();
   if (Handle && IsWindow(Handle)) DestroyWindow(Handle);
   if (Brush) DeleteObject(Brush);
@@ -111,10 +127,13 @@ TControl::~TControl() {
   if (CreatingControl == this) CreatingControl = nullptr;
   if (RecreatingControl == this) RecreatingControl = nullptr;
   LivingControls().erase(this);
+  Destroying().erase(this);
 }
 
 void ForgetWindow(HWND window) {
   if (!window) return;
+  // The application's main window is named by handle too.
+  if (Application.MainWindow == window) Application.MainWindow = nullptr;
   for (const TControl* living : LivingControls()) {
     auto* control = const_cast<TControl*>(living);
     if (control->Handle == window) {
@@ -293,6 +312,10 @@ void TControl::SetParent(TControl* value) {
     CreateHandle();
     // OnCreate may have freed the record: a parent never lists a dead child.
     if (!IsLivingControl(this)) return;
+    // A slot run meanwhile may have freed the parent (which did not list
+    // the control yet) or the previous one.
+    if (!IsLivingControl(Parent)) Parent = nullptr;
+    if (!IsLivingControl(previous)) previous = nullptr;
     if (Parent && Handle) Parent->AddChild(this);
     // A parent that does not list the control is not kept: it could be
     // destroyed without telling the control.
@@ -302,15 +325,20 @@ void TControl::SetParent(TControl* value) {
     }
     return;
   }
-  ::SetParent(Handle, ParentHandle);
-  if (Parent != previous) KeepIdentifierFree(this);
-  if (Parent) {
-    Parent->AddChild(this);
-    Parent->Realign();
-  }
-  // Re-assigning the current parent keeps the control listed there.
+  // Listed where it goes before anything runs a slot: a slot that frees the
+  // control then finds it in one list only. Re-assigning the current parent
+  // keeps the control listed there.
   if (previous && previous != Parent) previous->RemoveChild(this);
+  if (Parent) Parent->AddChild(this);
+  ::SetParent(Handle, ParentHandle);
+  if (!IsLivingControl(this)) return;
+  if (Parent != previous) KeepIdentifierFree(this);
+  // Each layout may run OnResize of a sibling or of the control, which may
+  // free the control.
+  if (Parent) Parent->Realign();
+  if (!IsLivingControl(this)) return;
   Realign();
+  if (!IsLivingControl(this)) return;
   // Moved to another top-level window: the tool moves to that one's tooltip.
   if (previous != Parent) CreateHint();
 }

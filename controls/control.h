@@ -145,6 +145,9 @@ struct TControl {
   // Moves the window to the record's unit geometry, in pixels of its DPI:
   // the one place where a window is placed from the record.
   void ApplyBounds();
+  // Windows are made on one thread only, the one that made the first
+  // framework window: on any other, no window is made, Handle stays 0 and
+  // the last error is ERROR_INVALID_THREAD_ID.
   void CreateHandle();
   void DestroyHandle();
   void RecreateHandle();
@@ -179,6 +182,11 @@ extern TControl* CreatingControl;
 // of the old window; none outside RecreateHandle.
 extern TControl* RecreatingControl;
 
+// True on the one thread that makes framework windows and watches them: the
+// first to make or watch one, for the life of the process (the framework's
+// tables have no locks, and its destruction hook watches that thread).
+bool IsFrameworkThread();
+
 // A class procedure that lets go of its records' windows itself (the form
 // class and the control records' classes, at WM_NCDESTROY, after the test of
 // IsRealDestruction): its windows need no watching subclass.
@@ -202,6 +210,14 @@ void KeepIdentifierFree(TControl* control);
 
 // True while the record is a control that has not been destroyed.
 bool IsLivingControl(const TControl* control);
+
+// For destructors, before the record's window goes: from here no slot of the
+// record, nor of the records listed inside it, runs (a focused edit would
+// fire OnExit on a record half destroyed, and a slot that frees it would
+// destroy it twice).
+void BeginDestruction(const TControl* control);
+// False while the record or one of its containers is being destroyed.
+bool SlotsMayRun(const TControl* control);
 
 // The framework control of a window, or null: the living record whose Handle
 // is that window. The link in the last four bytes of the window's extra memory

@@ -61,6 +61,7 @@ void TControlClass::Add(TControl* record) {
 }
 
 void TControlClass::Release(TControl* record) {
+  BeginDestruction(record);
   record->ReleaseHint();
   if (record->Handle && IsWindow(record->Handle)) DestroyWindow(record->Handle);
   record->Handle = nullptr;

@@ -60,9 +60,10 @@ struct TSlots {
   using MouseMove = void (*)(T* Sender, int X, int Y, int Keys);
 };
 
+// None runs while the sender or a container of it is being destroyed.
 template <typename Slot, typename T, typename... Args>
 void FireSlot(Slot slot, T* sender, Args&&... args) {
-  if (slot) slot(sender, args...);
+  if (slot && SlotsMayRun(sender)) slot(sender, args...);
 }
 
 // OnEnter and OnExit of a record that has them.

@@ -32,7 +32,16 @@ int Pixels(int units, int dpi) {
 }
 constexpr UINT kMdiFirstChild = 0xFF00;
 
+// The first thread to ask, for the life of the process.
+LONG g_framework_thread = 0;
+
 }  // namespace
+
+bool IsFrameworkThread() {
+  LONG self = static_cast<LONG>(GetCurrentThreadId());
+  LONG first = InterlockedCompareExchange(&g_framework_thread, self, 0);
+  return first == 0 || first == self;
+}
 
 void KeepIdentifierFree(TControl* control) {
   if (!control->Handle || !(GetWindowLongA(control->Handle, GWL_STYLE) & WS_CHILD)) return;
@@ -43,6 +52,10 @@ void KeepIdentifierFree(TControl* control) {
 
 void TControl::CreateHandle() {
   if (ClassName.empty()) return;
+  if (!IsFrameworkThread()) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return;
+  }
   HINSTANCE instance = GetModuleHandleA(nullptr);
   // A new window takes its parent's DPI; a top-level one the system's until
   // it is known on which display it landed.
@@ -62,8 +75,10 @@ void TControl::CreateHandle() {
   CreatingControl = nullptr;
   if (!Handle) return;
   WatchWindow(Handle);
-  if (!ParentHandle && Left != CW_USEDEFAULT && Width != CW_USEDEFAULT && GetDpi() != dpi)
+  if (!ParentHandle && Left != CW_USEDEFAULT && Width != CW_USEDEFAULT && GetDpi() != dpi) {
     ApplyBounds();
+    if (!IsLivingControl(this)) return;  // freed in OnResize
+  }
   // A top-level window keeps its menu where a child keeps its identifier.
   if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD) {
     if (ControlId == 0) ControlId = FreeIdentifier(this);
@@ -79,17 +94,23 @@ void TControl::CreateHandle() {
   if (!IsLivingControl(this)) return;  // freed in OnCreate
   EnableWindow(Handle, Enabled);
   ShowWindow(Handle, Visible ? SW_SHOW : SW_HIDE);
+  if (!IsLivingControl(this)) return;  // freed in OnShow
   // Children whose windows went with the old window (RecreateHandle, a form
-  // shown again after closing) get theirs again, inside the new one.
-  for (size_t i = 0; i < Children.size() && IsLivingControl(this); ++i) {
+  // shown again after closing) get theirs again, inside the new one. Making
+  // each may run slots that free this record.
+  for (size_t i = 0; IsLivingControl(this) && i < Children.size(); ++i) {
     TControl* child = Children[i];
     if (child->Handle) continue;
     child->ParentHandle = Handle;
     child->CreateHandle();
   }
   if (!IsLivingControl(this)) return;
-  if (Parent) Parent->Realign();
+  // The parent may be gone (an OnCreate freed it before it listed this
+  // record); each layout may run an OnResize that frees this record.
+  if (IsLivingControl(Parent)) Parent->Realign();
+  if (!IsLivingControl(this)) return;
   Realign();
+  if (!IsLivingControl(this)) return;
   CreateHint();
   UpdateWindow(Handle);
 }

@@ -18,6 +18,15 @@ bool IsTooltipOf(HWND tip, HWND owner) {
          GetClassNameA(tip, name, sizeof name) && lstrcmpiA(name, TOOLTIPS_CLASSA) == 0;
 }
 
+// Takes the control's tool, as it was registered, out of its tooltip: a tool
+// is known by its container's window and its own.
+void DropTool(TControl* c) {
+  if (!c->ShowHint || !c->ToolInfo.uId || !IsWindow(c->HintWindow)) return;
+  TOOLINFOA ti = c->ToolInfo;
+  ti.lpszText = nullptr;
+  SendMessageA(c->HintWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
 }  // namespace
 
 void TControl::CreateHint() {
@@ -33,7 +42,12 @@ void TControl::CreateHint() {
                                          nullptr, instance, nullptr);
     SendMessageA(holder->HintWindow, TTM_ACTIVATE, TRUE, 0);
   }
-  if (HintWindow && HintWindow != holder->HintWindow) ReleaseHint();
+  // Moved to another container of the same window: the tool registered
+  // for the old one goes first.
+  if (HintWindow && HintWindow != holder->HintWindow)
+    ReleaseHint();
+  else if (HintWindow)
+    DropTool(this);
   HintWindow = holder->HintWindow;
   ToolInfo.cbSize = TTTOOLINFOA_V2_SIZE;  // 44: the form without lpReserved
   ToolInfo.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -50,10 +64,8 @@ void TControl::ReleaseHint() {
   if (IsWindow(HintWindow)) {
     if (Handle && GetWindow(HintWindow, GW_OWNER) == Handle) {
       DestroyWindow(HintWindow);
-    } else if (ShowHint && ToolInfo.uId) {  // only a control that shows hints is a tool
-      TOOLINFOA ti = ToolInfo;
-      ti.lpszText = nullptr;
-      SendMessageA(HintWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    } else {
+      DropTool(this);  // only a control that shows hints is a tool
     }
   }
   HintWindow = nullptr;

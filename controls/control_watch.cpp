@@ -86,6 +86,7 @@ bool IsRealDestruction(HWND window, UINT message) {
 void AddSelfWatchingProc(WNDPROC proc) { SelfWatching().insert(proc); }
 
 void WatchWindow(HWND window) {
+  if (!IsFrameworkThread()) return;
   if (!g_destruction_hook)
     g_destruction_hook = SetWindowsHookExA(WH_CBT, DestructionHook, nullptr, GetCurrentThreadId());
   if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return;

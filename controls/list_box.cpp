@@ -103,18 +103,23 @@ void FillItems(HWND h, const ItemMessages& k, const TStringList& items) {
 }
 
 // A style the system reads only at creation: the window is made again with
-// the items. Returns where the picked item went, for the caller to pick again.
-int RemakeWithStyle(TControl* c, const ItemMessages& k, DWORD style, int picked) {
+// the items. The picked item's new place comes back in picked, for the
+// caller to pick again. False when a slot freed the record meanwhile (losing
+// the focus with the old window runs OnExit).
+bool RemakeWithStyle(TControl* c, const ItemMessages& k, DWORD style, int* picked) {
   if (!c->Handle) {
     c->Style = style;
-    return -1;
+    *picked = -1;
+    return true;
   }
   TStringList items = Items(c->Handle, k);
-  std::string text = picked >= 0 ? ItemText(c->Handle, k, picked) : std::string();
+  std::string text = *picked >= 0 ? ItemText(c->Handle, k, *picked) : std::string();
   c->Style = style;
   c->RecreateHandle();
+  if (!IsLivingControl(c)) return false;
   FillItems(c->Handle, k, items);
-  return picked >= 0 ? FindItem(c->Handle, k, text) : -1;
+  *picked = *picked >= 0 ? FindItem(c->Handle, k, text) : -1;
+  return true;
 }
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -236,14 +241,15 @@ int TListBox::GetSelCount() {
 void TListBox::SetSorted(BOOL value) {
   if (!GetSorted() == !value) return;
   DWORD style = value ? Style | LBS_SORT : Style & ~static_cast<DWORD>(LBS_SORT);
-  SetItemIndex(RemakeWithStyle(this, kListBox, style, GetItemIndex()));
+  int picked = GetItemIndex();
+  if (RemakeWithStyle(this, kListBox, style, &picked)) SetItemIndex(picked);
 }
 
 void TListBox::SetMultiSelect(BOOL value) {
   if (!GetMultiSelect() == !value) return;
   int picked = GetItemIndex();  // read while the old style holds
   DWORD style = value ? Style | LBS_EXTENDEDSEL : Style & ~static_cast<DWORD>(LBS_EXTENDEDSEL);
-  SetItemIndex(RemakeWithStyle(this, kListBox, style, picked));
+  if (RemakeWithStyle(this, kListBox, style, &picked)) SetItemIndex(picked);
 }
 
 TStringList TListBox::GetItems() { return Items(Handle, kListBox); }
@@ -275,7 +281,8 @@ void TComboBox::SetItemIndex(int value) { Send(Handle, CB_SETCURSEL, value); }
 void TComboBox::SetSorted(BOOL value) {
   if (!GetSorted() == !value) return;
   DWORD style = value ? Style | CBS_SORT : Style & ~static_cast<DWORD>(CBS_SORT);
-  SetItemIndex(RemakeWithStyle(this, kComboBox, style, GetItemIndex()));
+  int picked = GetItemIndex();
+  if (RemakeWithStyle(this, kComboBox, style, &picked)) SetItemIndex(picked);
 }
 
 int TComboBox::GetComboStyle() {
@@ -287,7 +294,8 @@ int TComboBox::GetComboStyle() {
 void TComboBox::SetComboStyle(int value) {
   if (value < ComboDropDown || value > ComboSimple || value == GetComboStyle()) return;
   DWORD style = (Style & ~kComboTypes) | kComboType[value];
-  SetItemIndex(RemakeWithStyle(this, kComboBox, style, GetItemIndex()));
+  int picked = GetItemIndex();
+  if (RemakeWithStyle(this, kComboBox, style, &picked)) SetItemIndex(picked);
 }
 
 BOOL TComboBox::GetDroppedDown() { return Send(Handle, CB_GETDROPPEDSTATE) != 0; }

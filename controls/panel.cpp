@@ -60,8 +60,8 @@ LRESULT CALLBACK PanelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       Fill(p, reinterpret_cast<HDC>(w));
       return 1;
     case WM_SIZE:
-      p->Realign();
-      FireSlot(p->OnResize, p);
+      p->Realign();  // a child's OnResize may free the panel
+      if (PanelClass.Record(h, m) == p) FireSlot(p->OnResize, p);
       break;
     case WM_SETTEXT:
       InvalidateRect(h, nullptr, TRUE);
@@ -86,7 +86,8 @@ LRESULT CALLBACK PanelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       FireSlot(p->OnMouseUp, p, m == WM_LBUTTONUP ? 0 : m == WM_RBUTTONUP ? 1 : 2, x, y, keys);
-      if (m == WM_LBUTTONUP) FireSlot(p->OnClick, p);
+      // OnMouseUp may have freed the panel.
+      if (m == WM_LBUTTONUP && PanelClass.Record(h, m) == p) FireSlot(p->OnClick, p);
       break;
     case WM_MOUSEMOVE:
       FireSlot(p->OnMouseMove, p, x, y, keys);

@@ -126,6 +126,7 @@ TForm::TForm() : TControl("TForm", "", "", 0, 0, 0, 0, 0, 0, nullptr), Canvas(nu
 }
 
 TForm::~TForm() {
+  BeginDestruction(this);
   HWND window = LinkedForm(Handle) == this ? Handle : nullptr;
   // From here the window's messages are not this form's: no slot runs on a
   // record being destroyed, and its "TForm" property frees nothing.
@@ -142,6 +143,9 @@ TForm::~TForm() {
 void TForm::SetParent(TControl* value) {
   TControl::SetParent(value);
   if (!IsLivingForm(this)) return;  // freed in OnCreate
+  // No window (refused, or its creation failed): nothing to attach, and the
+  // last error still says why.
+  if (!Handle) return;
   // The window is told of every rebuild of Font, and hands it to its
   // controls.
   if (Handle && Font.OwnerWindow != Handle) Font.SetOwnerWindow(Handle);
@@ -194,6 +198,13 @@ void TForm::SetActiveControl(TControl* value) {
     return;
   }
   if (IsLivingControl(value) && value->Handle && IsChild(Handle, value->Handle)) value->SetFocus();
+}
+
+BOOL TForm::GetFreeOnDestroy() { return IsFreedWithWindow(this); }
+
+void TForm::SetFreeOnDestroy(BOOL value) {
+  if (value && !IsHeapForm(this)) return;
+  SetFreedWithWindow(this, value != FALSE);
 }
 
 void TForm::SetCenter(BOOL value) {

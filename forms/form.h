@@ -160,6 +160,12 @@ struct TForm : TControl {
   bool RestorePlacement(const TRegistryIniFile& ini, const std::string& section);
   int GetModalResult() { return ModalResult; }
   void SetModalResult(int value) { ModalResult = value; }
+  // A form from NewForm() is freed together with its window when this is
+  // set (closing it with the default action, destroying the window or its
+  // owner); the window carries the "TForm" property meanwhile. Other forms
+  // keep FALSE: they are the program's to destroy.
+  BOOL GetFreeOnDestroy();
+  void SetFreeOnDestroy(BOOL value);
 
   TForm* Self() { return this; }
   TControl* AsControl() { return TControl::Self(); }
@@ -185,6 +191,6 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // True while the record is a form that has not been destroyed.
 bool IsLivingForm(const TControl* control);
 
-// A form on the heap that the framework handed out: the only kind that the
-// "TForm" window property may have destroyed together with its window.
+// A form on the heap that the framework handed out: the only kind that may be
+// destroyed together with its window (SetFreeOnDestroy).
 TForm* NewForm();

@@ -9,6 +9,11 @@ struct MessageRecord;
 
 void RegisterLivingForm(TForm* form);
 void RegisterHeapForm(TForm* form);
+bool IsHeapForm(const TForm* form);
+// The forms to free with their window, whose "TForm" property the framework
+// wrote itself: the property alone decides nothing (any process can write it).
+void SetFreedWithWindow(TForm* form, bool value);
+bool IsFreedWithWindow(const TForm* form);
 // Drops every trace of a form that is being destroyed.
 void ForgetForm(TForm* form);
 // The living form whose link this window carries, or null.

@@ -37,12 +37,14 @@ std::unordered_map<HWND, Link>& Links() {
   return links;
 }
 
-// Heap forms whose "TForm" property goes along to the window RecreateHandle
-// makes for them.
-std::unordered_set<const TForm*>& CarriedProperties() {
+// Heap forms that go with their window (FreeOnDestroy): every window of
+// theirs carries the "TForm" property.
+std::unordered_set<const TForm*>& FreedWithWindow() {
   static std::unordered_set<const TForm*> forms;
   return forms;
 }
+
+const char kFormProperty[] = "TForm";
 
 // Forms closed with the default action: showing them again makes a window.
 std::unordered_set<const TForm*>& ClosedForms() {
@@ -54,9 +56,10 @@ std::unordered_set<const TForm*>& ClosedForms() {
 // by the slot they just called.
 void Default(MessageRecord& m) { m.Result = DefWindowProcA(m.Window, m.Msg, m.WParam, m.LParam); }
 
+// Nor while a container of the form (its owner) is being destroyed.
 template <typename... Params, typename... Args>
 void Fire(void (*slot)(TForm*, Params...), TForm* form, Args&&... args) {
-  if (slot) slot(form, std::forward<Args>(args)...);
+  if (slot && SlotsMayRun(form)) slot(form, std::forward<Args>(args)...);
 }
 
 // Signed: while the mouse is captured, a point left of or above the window is
@@ -114,10 +117,23 @@ void RegisterLivingForm(TForm* form) { LivingForms().insert(form); }
 
 void RegisterHeapForm(TForm* form) { HeapForms().insert(form); }
 
+bool IsHeapForm(const TForm* form) { return HeapForms().count(form) != 0; }
+
+void SetFreedWithWindow(TForm* form, bool value) {
+  if (value) {
+    FreedWithWindow().insert(form);
+    if (form->Handle) SetPropA(form->Handle, kFormProperty, reinterpret_cast<HANDLE>(form));
+  } else if (FreedWithWindow().erase(form) && form->Handle) {
+    RemovePropA(form->Handle, kFormProperty);
+  }
+}
+
+bool IsFreedWithWindow(const TForm* form) { return FreedWithWindow().count(form) != 0; }
+
 void ForgetForm(TForm* form) {
   LivingForms().erase(form);
   HeapForms().erase(form);
-  CarriedProperties().erase(form);
+  if (FreedWithWindow().erase(form) && form->Handle) RemovePropA(form->Handle, kFormProperty);
   ClosedForms().erase(form);
   for (auto it = Links().begin(); it != Links().end();)
     it = it->second.form == form ? Links().erase(it) : std::next(it);
@@ -174,7 +190,7 @@ namespace {
 void OnCreateMessage(TForm* f, MessageRecord& m) {
   SetWindowLongPtrA(m.Window, 0, reinterpret_cast<LONG_PTR>(f));
   Links()[m.Window] = Link{f, false};
-  if (CarriedProperties().erase(f)) SetPropA(m.Window, "TForm", reinterpret_cast<HANDLE>(f));
+  if (IsFreedWithWindow(f)) SetPropA(m.Window, kFormProperty, reinterpret_cast<HANDLE>(f));
   ClosedForms().erase(f);
   SendMessageA(m.Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(f->Icon.Handle));
   CreatingControl = nullptr;
@@ -209,13 +225,12 @@ void OnDestroyMessage(TForm* f, MessageRecord& m) {
   // records own them: the bar comes off first and goes on the next window.
   f->MainMenu.DetachFromWindow();
   f->PopupMenu.Window = nullptr;
-  // The property is anyone's to set: it frees only the form whose window this
-  // is, and only a form that the framework itself allocated.
-  if (GetPropA(m.Window, "TForm") != reinterpret_cast<HANDLE>(f) || !HeapForms().count(f)) return;
-  if (RecreatingControl == f) {
-    CarriedProperties().insert(f);
-    return;
-  }
+  // The property is anyone's to write: only the framework's own table frees
+  // a form, one that the framework itself allocated. A window being replaced
+  // frees nothing (the new one carries the property).
+  if (!IsFreedWithWindow(f)) return;
+  RemovePropA(m.Window, kFormProperty);  // a property outlives its window in the system's tables
+  if (RecreatingControl == f) return;
   f->Handle = nullptr;  // already going: the destructor leaves it be
   delete f;
 }
@@ -239,15 +254,31 @@ void OnShowWindowMessage(TForm* f, MessageRecord& m) {
   Default(m);
 }
 
+// The window's own rectangle, in its parent's client coordinates for a child.
+bool RealRectangle(HWND window, WINDOWPOS* wp) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return false;
+  if (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  wp->x = r.left;
+  wp->y = r.top;
+  wp->cx = r.right - r.left;
+  wp->cy = r.bottom - r.top;
+  return true;
+}
+
 void OnWindowPosChanged(TForm* f, MessageRecord& m) {
-  const WINDOWPOS* p = Pointed<WINDOWPOS>(m.LParam);
-  if (!p) return;
+  if (!Pointed<WINDOWPOS>(m.LParam)) return;
+  // Any process can send this message with a record of its own making (the
+  // system copies it across): the window's real rectangle counts, not that.
+  WINDOWPOS p = {};
+  if (!RealRectangle(m.Window, &p)) return;
   // Read back in units. A size that is no whole unit (the frame dragged at
   // 144 dpi) becomes the nearest one, and the setters put the window there:
   // the window always shows the record's geometry.
   const int dpi = WindowDpi(m.Window);
-  const int x = PixelsToUnits(p->x, dpi), y = PixelsToUnits(p->y, dpi);
-  const int cx = PixelsToUnits(p->cx, dpi), cy = PixelsToUnits(p->cy, dpi);
+  const int x = PixelsToUnits(p.x, dpi), y = PixelsToUnits(p.y, dpi);
+  const int cx = PixelsToUnits(p.cx, dpi), cy = PixelsToUnits(p.cy, dpi);
   // When the record already holds the window's rectangle (the move came from
   // the record itself, or only the state changed) the four setters would move
   // the window onto itself: nothing to do.
@@ -531,7 +562,11 @@ void OnCreatedMessage(TForm* f, MessageRecord& m) {
 void OnGetDpiScaledSize(TForm* f, MessageRecord& m) {
   const int dpi = static_cast<int>(m.WParam);
   auto* size = const_cast<SIZE*>(Pointed<SIZE>(m.LParam));
-  if (!size || dpi <= 0) {
+  // The answer is written where lParam points, and a request sent from
+  // another thread or process may name any address of this one (the system
+  // does not always copy the record across): only this thread's own request
+  // gets it, any other the system's scaling.
+  if (!size || dpi <= 0 || InSendMessage()) {
     f->DefaultHandler(m);
     return;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "forms/form.h"
 #include "support/win32_test.h"
 
 namespace {
@@ -157,6 +158,37 @@ TEST_F(AppTest, TitleReadsAndWritesTheMainWindowText) {
   Application.SetTitle("ignored");
   GetWindowTextA(main, text, sizeof text);
   EXPECT_STREQ(text, "Ok, is big");
+}
+
+// A framework window set as the main window: once it is gone, by whichever
+// path, the handle (which the system may give to a stranger's window) is not
+// kept.
+TEST(MainWindow, IsZeroOnceItsWindowIsGone) {
+  struct Path {
+    const char* name;
+    void (*destroy)(TForm&);
+  };
+  const Path paths[] = {
+      {"closed", [](TForm& f) { SendMessageA(f.Handle, WM_CLOSE, 0, 0); }},
+      {"DestroyWindow", [](TForm& f) { DestroyWindow(f.Handle); }},
+      {"DestroyHandle", [](TForm& f) { f.DestroyHandle(); }},
+  };
+  for (const Path& path : paths) {
+    TForm form;
+    form.SetParent(nullptr);
+    form.SetCaption("main");
+    Application.SetMainWindow(form.Handle);
+    ASSERT_EQ(Application.GetTitle(), "main") << path.name;
+    path.destroy(form);
+    EXPECT_EQ(Application.GetMainWindow(), nullptr) << path.name;
+    EXPECT_EQ(Application.GetTitle(), "") << path.name;
+  }
+  // A control record's window, of a system class, too.
+  TControl edit("EDIT", "EDIT", "", 0, 0, 50, 20, WS_POPUP, 0, nullptr);
+  edit.SetParent(nullptr);
+  Application.SetMainWindow(edit.Handle);
+  edit.DestroyHandle();
+  EXPECT_EQ(Application.GetMainWindow(), nullptr);
 }
 
 TEST(ExeName, NameWithoutFolderOrExtension) {

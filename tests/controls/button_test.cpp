@@ -109,6 +109,30 @@ TEST_F(ButtonTest, ModalResultIsKeptOnTheWindowAndGoesWithIt) {
   EXPECT_EQ(ButtonFromWindow(b.Handle), &b);
 }
 
+// Moving between containers of one form keeps one tool in the form's
+// tooltip, registered for the current container; none is left once freed.
+TEST_F(ButtonTest, OneToolFollowsAButtonFromContainerToContainer) {
+  TPanel first(form.AsControl(), "", 0, 0, 100, 100),
+      second(form.AsControl(), "", 100, 0, 100, 100), third(form.AsControl(), "", 200, 0, 100, 100);
+  auto* b = new TButton(&first, "Moving");
+  b->SetHint("tip");
+  b->SetShowHint(TRUE);
+  HWND tip = b->HintWindow;
+  ASSERT_NE(tip, nullptr);
+  for (TPanel* to : {&second, &third, &first}) {
+    b->SetParent(to);
+    EXPECT_EQ(b->HintWindow, tip);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    TOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+    ti.hwnd = to->Handle;
+    ti.uId = reinterpret_cast<UINT_PTR>(b->Handle);
+    EXPECT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)));
+  }
+  delete b;
+  EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+}
+
 TEST_F(ButtonTest, TheRecordForgetsAWindowDestroyedUnderIt) {
   auto* panel = new TPanel(form.AsControl(), "", 0, 0, 100, 100);
   TButton b(panel, "In panel");

@@ -8,6 +8,7 @@
 #include "controls/label.h"
 #include "controls/panel.h"
 #include "record_fixture.h"
+#include "support/win32_test.h"
 
 namespace {
 
@@ -45,6 +46,33 @@ TEST_F(CommonTest, ProgressBarRangeAndPositionLiveInTheControl) {
   EXPECT_EQ(early.GetPosition(), 25);
 }
 
+// Stepping without a window ends where the control itself would: a window
+// made for each case steps the same way and is the reference.
+TEST_F(CommonTest, ProgressBarStepsWithoutAWindowAsTheControlDoes) {
+  struct Case {
+    int min, max, position, step, steps;
+  };
+  const Case cases[] = {
+      {0, 100, 95, 10, 1}, {0, 100, 50, 250, 1}, {0, 100, 0, 100, 1}, {0, 100, 0, 101, 3},
+      {10, 20, 15, 7, 4},  {0, 100, 5, -10, 1},  {-50, 50, 0, 30, 5}, {0, 10, 3, 1000, 1},
+      {0, 100, 90, 10, 1}, {5, 5, 5, 1, 2},
+  };
+  for (const Case& c : cases) {
+    TProgressBar field, control(form.AsControl());
+    for (TProgressBar* bar : {&field, &control}) {
+      bar->SetMin(c.min);
+      bar->SetMax(c.max);
+      bar->SetPosition(c.position);
+      bar->SetStep(c.step);
+      for (int i = 0; i < c.steps; ++i) bar->StepIt();
+    }
+    EXPECT_EQ(field.GetPosition(), control.GetPosition())
+        << c.min << ".." << c.max << " from " << c.position << " by " << c.step << " x" << c.steps;
+    EXPECT_GE(field.GetPosition(), c.min);
+    EXPECT_LE(field.GetPosition(), c.max);
+  }
+}
+
 TEST_F(CommonTest, TrackBarChangeComesFromTheScrollNotification) {
   TTrackBar track(form.AsControl());
   track.OnChange = NoteChange<TTrackBar>;
@@ -80,6 +108,28 @@ TEST_F(CommonTest, StatusBarPanelsShowTheirTextsAtTheBottom) {
   MapWindowPoints(HWND_DESKTOP, form.Handle, reinterpret_cast<POINT*>(&bar), 2);
   EXPECT_EQ(bar.bottom, client.bottom);
   EXPECT_EQ(bar.right - bar.left, client.right);
+}
+
+// Without panels the bar shows its Text, and reads it back, whether the text
+// came before the window or after.
+TEST_F(CommonTest, AStatusBarWithoutPanelsShowsItsText) {
+  TStatusBar early;
+  early.SetText("Ready");
+  early.SetParent(form.AsControl());
+  TStatusBar late(form.AsControl());
+  late.SetText("Caf\xC3\xA9 ouvert");
+  for (TStatusBar* bar : {&early, &late}) {
+    // What the bar draws: its simple text in simple mode, else its first part.
+    bool simple = SendMessageW(bar->Handle, SB_ISSIMPLE, 0, 0) != 0;
+    WPARAM part = simple ? SB_SIMPLEID : 0;
+    wchar_t shown[64] = {};
+    int length = LOWORD(SendMessageW(bar->Handle, SB_GETTEXTLENGTHW, part, 0));
+    ASSERT_LT(length, 64);
+    SendMessageW(bar->Handle, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(shown));
+    std::string expected = bar == &early ? "Ready" : "Caf\xC3\xA9 ouvert";
+    EXPECT_EQ(fwtest::Utf8(shown), expected);
+    EXPECT_EQ(bar->GetText(), expected);
+  }
 }
 
 TEST_F(CommonTest, APanelHoldsAlignsAndNotifiesItsChildren) {

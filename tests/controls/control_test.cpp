@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/control.h"
@@ -796,6 +797,41 @@ TEST(TabOrder, CreationOrderUnlessTabOrderMovesAControl) {
   d.TabOrder = 0;
   d.SetParent(p.get());
   EXPECT_EQ(TabStops(p->Handle).front(), d.Handle);
+}
+
+}  // namespace
+
+namespace {
+
+// Framework windows live on one thread: a second thread is refused, plainly,
+// and the first goes on making them.
+TEST(FrameworkThread, ASecondThreadMakesNoWindow) {
+  TForm first;
+  first.SetParent(nullptr);
+  ASSERT_NE(first.Handle, nullptr);
+  HWND form = HWND(1), control = HWND(1);
+  DWORD formError = 0, controlError = 0;
+  std::thread other([&] {
+    TForm f;
+    f.SetParent(nullptr);
+    form = f.Handle;
+    formError = GetLastError();
+    TControl c("BUTTON", "BUTTON", "b", 0, 0, 50, 20, WS_CHILD | WS_VISIBLE, 0, nullptr);
+    c.SetParent(&f);
+    control = c.Handle;
+    controlError = GetLastError();
+    if (!f.Handle) {
+      EXPECT_EQ(f.ShowModal(), 0);  // no window: returns at once
+    }
+  });
+  other.join();
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(formError, DWORD(ERROR_INVALID_THREAD_ID));
+  EXPECT_EQ(control, nullptr);
+  EXPECT_EQ(controlError, DWORD(ERROR_INVALID_THREAD_ID));
+  TForm again;
+  again.SetParent(nullptr);
+  EXPECT_NE(again.Handle, nullptr);
 }
 
 }  // namespace

@@ -87,6 +87,43 @@ TEST_F(FormTest, APropertyNamingAnotherFormFreesNothing) {
   delete other;
 }
 
+// The property written from outside, with the address read from the link
+// bytes, and a close: the form was never marked to go with its window, so the
+// program's own delete stays the only one.
+TEST(ForeignClose, AForgedPropertyFreesNoForm) {
+  TForm* f = NewForm();
+  f->SetParent(nullptr);
+  HWND window = f->Handle;
+  ASSERT_EQ(Forge("free", window), 0u);
+  EXPECT_TRUE(IsLivingForm(f));
+  EXPECT_FALSE(IsWindow(window));  // the close itself is honoured
+  delete f;
+}
+
+// A sent WM_WINDOWPOSCHANGED carries a record the sender made up: the form
+// takes the window's real rectangle, and the window stays where it is.
+TEST_F(FormTest, AForgedPositionRecordMovesNothing) {
+  RECT before;
+  GetWindowRect(form.Handle, &before);
+  ASSERT_EQ(Forge("windowpos", form.Handle), 0u);
+  RECT after;
+  GetWindowRect(form.Handle, &after);
+  EXPECT_TRUE(EqualRect(&before, &after));
+  EXPECT_EQ(form.Left, after.left);
+  EXPECT_EQ(form.Top, after.top);
+  EXPECT_EQ(form.Width, after.right - after.left);
+  EXPECT_EQ(form.Height, after.bottom - after.top);
+}
+
+// A size request sent from outside names an address of this process for
+// the answer: nothing is written there.
+TEST_F(FormTest, AForgedSizeRequestWritesNothing) {
+  static SIZE target = {1, 2};
+  ASSERT_EQ(Forge("dpisize", form.Handle, &target), 0u);
+  EXPECT_EQ(target.cx, 1);
+  EXPECT_EQ(target.cy, 2);
+}
+
 // Each forged message is both posted and sent; the form lives on, linked to
 // a window that lives on, and its OnCreate has run once.
 TEST(ForgedLifeMessages, ChangeNoRecordsLife) {
@@ -96,7 +133,7 @@ TEST(ForgedLifeMessages, ChangeNoRecordsLife) {
     f->OnMouseMove = [](TForm* self, int, int, int) { self->UserValue += 10; };
     f->SetParent(nullptr);
     HWND window = f->Handle;
-    SetPropA(window, "TForm", reinterpret_cast<HANDLE>(f));
+    f->SetFreeOnDestroy(TRUE);
     ASSERT_EQ(Forge(mode, window), 0u) << mode;
     ASSERT_TRUE(IsLivingForm(f)) << mode;
     EXPECT_EQ(f->Handle, window) << mode;
@@ -114,7 +151,7 @@ TEST(ForeignClose, DestroysTheWindowForReal) {
   TControl button("BUTTON", "BUTTON", "b", 5, 5, 50, 20, WS_CHILD | WS_VISIBLE, 0, nullptr);
   button.SetParent(f);
   HWND window = f->Handle;
-  SetPropA(window, "TForm", reinterpret_cast<HANDLE>(f));
+  f->SetFreeOnDestroy(TRUE);
   ASSERT_EQ(Forge("close", window), 0u);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(IsLivingForm(f));

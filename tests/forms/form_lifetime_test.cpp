@@ -62,17 +62,7 @@ const char* const kCases[] = {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
-  std::string name;
-  bool upper = true;
-  for (const char* p = info.param; *p; ++p) {
-    if (*p == '-') {
-      upper = true;
-      continue;
-    }
-    name += upper ? char(toupper(*p)) : *p;
-    upper = false;
-  }
-  return name;
+  return fwtest::CaseName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormLifetime, ::testing::ValuesIn(kCases), CaseName);

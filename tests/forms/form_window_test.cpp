@@ -87,7 +87,7 @@ TEST(FormClass, HeapFormsGoWithTheirWindowWhenAsked) {
   TForm* f = NewForm();
   ASSERT_NE(f, nullptr);
   f->SetParent(nullptr);
-  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  f->SetFreeOnDestroy(TRUE);
   DestroyWindow(f->Handle);
   EXPECT_FALSE(IsLivingForm(f));  // destroyed and freed by the framework
 }

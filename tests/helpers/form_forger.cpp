@@ -56,6 +56,28 @@ int main(int argc, char** argv) {
     return SetPropA(window, "ModalResult", reinterpret_cast<HANDLE>(address)) ? 0 : 4;
   if (!strcmp(mode, "property"))
     return SetPropA(window, "TForm", reinterpret_cast<HANDLE>(address)) ? 0 : 4;
+  if (!strcmp(mode, "free")) {
+    // The record's address is in the link bytes; the property names it and
+    // a close follows, as the program's own marking would have it.
+    auto record = reinterpret_cast<HANDLE>(GetWindowLongPtrA(window, 0));
+    if (!record || !SetPropA(window, "TForm", record)) return 4;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (!strcmp(mode, "dpisize")) {
+    // The size answer goes where lParam points: an address in the receiver.
+    DWORD_PTR answer;
+    SendMessageTimeoutA(window, WM_GETDPISCALEDSIZE, 144, address, SMTO_ABORTIFHUNG, 2000, &answer);
+    return 0;
+  }
+  if (!strcmp(mode, "windowpos")) {
+    // Sent, so the system copies the made-up record into the receiver.
+    WINDOWPOS pos = {window, nullptr, 7, 9, -100, -50, SWP_NOZORDER | SWP_NOACTIVATE};
+    DWORD_PTR answer;
+    SendMessageTimeoutA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos),
+                        SMTO_ABORTIFHUNG, 2000, &answer);
+    return 0;
+  }
   if (!strcmp(mode, "destroy"))
     Forge(window, WM_DESTROY, 0, 0);
   else if (!strcmp(mode, "ncdestroy"))

@@ -1,8 +1,9 @@
 // Child process: one lifetime case of forms, controls and menus per mode, run
 // under the guarded heap, so that any use of a freed record is an access
 // violation at once. Status 0: the case ran clean; 1: a record disagreed with
-// its window afterwards (the line goes to stderr); 2: unknown mode.
+// its window afterwards (the line goes to stderr); 2: no such case.
 #include "tests/support/guarded_heap.h"
+#include "tests/support/lifetime_cases.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,21 +17,7 @@
 
 namespace {
 
-#define CHECK(condition)                                      \
-  do {                                                        \
-    if (!(condition)) {                                       \
-      fprintf(stderr, "line %d: %s\n", __LINE__, #condition); \
-      return 1;                                               \
-    }                                                         \
-  } while (0)
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+using fwtest::Pump;
 
 // Pumps until the form is gone (or two seconds pass).
 bool PumpUntilFreed(const TForm* form) {
@@ -454,7 +441,7 @@ TForm* PropertyForm() {
   TForm* f = NewForm();
   f->SetParent(nullptr);
   f->SetVisible(TRUE);
-  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  f->SetFreeOnDestroy(TRUE);
   return f;
 }
 
@@ -490,7 +477,7 @@ int NewFormOwnerDestroyed() {
   TForm* owner = ShownForm();
   TForm* f = NewForm();
   f->SetParent(owner);
-  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  f->SetFreeOnDestroy(TRUE);
   delete owner;
   CHECK(!IsLivingForm(f));
   return 0;
@@ -511,7 +498,7 @@ int NewFormRecreated() {
 int NewFormEndsItsModalLoop() {
   TForm* f = NewForm();
   f->SetParent(nullptr);
-  SetPropA(f->Handle, "TForm", reinterpret_cast<HANDLE>(f));
+  f->SetFreeOnDestroy(TRUE);
   f->OnTimer = [](TForm* self, WPARAM, LPARAM) { SendMessageA(self->Handle, WM_CLOSE, 0, 0); };
   SetTimer(f->Handle, 1, 10, nullptr);
   f->ShowModal();
@@ -591,7 +578,7 @@ void Step(Pool& p) {
       TForm* g = heap ? NewForm() : new TForm;
       AddMenus(g);
       g->SetParent(f && f->Handle && p.Next(2) ? f : nullptr);
-      if (heap && g->Handle) SetPropA(g->Handle, "TForm", reinterpret_cast<HANDLE>(g));
+      if (heap && g->Handle) g->SetFreeOnDestroy(TRUE);
       g->SetVisible(TRUE);
       p.forms.push_back(g);
       break;
@@ -666,12 +653,7 @@ int RandomOperations() {
   return 0;
 }
 
-struct Case {
-  const char* mode;
-  int (*run)();
-};
-
-const Case kCases[] = {
+const fwtest::TCase kCases[] = {
     {"stack-form-then-control", StackFormThenControl},
     {"stack-control-then-form", StackControlThenForm},
     {"heap-form-freed-first", HeapFormFreedFirst},
@@ -713,13 +695,4 @@ const Case kCases[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  for (const Case& c : kCases) {
-    if (strcmp(argv[1], c.mode)) continue;
-    int status = c.run();
-    Pump();
-    return status;
-  }
-  return 2;
-}
+int main(int argc, char** argv) { return fwtest::RunCasesThenPump(argc, argv, kCases); }

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   TForm* form = NewForm();
   form->SetParent(nullptr);
   g_form = form->Handle;
-  SetPropA(form->Handle, "TForm", form);
+  form->SetFreeOnDestroy(TRUE);
   // A plain child window for the focus: no framework record outlives the form.
   if (!strcmp(g_mode, "escape"))
     CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 20, form->Handle,

@@ -1,5 +1,6 @@
 #include "support/win32_test.h"
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 
@@ -168,6 +169,20 @@ void PressKey(WORD key) {
   in[0].ki.wVk = in[1].ki.wVk = key;
   in[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, in, sizeof(INPUT));
+}
+
+std::string CaseName(const char* dashed) {
+  std::string name;
+  bool upper = true;
+  for (const char* p = dashed; *p; ++p) {
+    if (*p == '-') {
+      upper = true;
+      continue;
+    }
+    name += upper ? char(toupper(static_cast<unsigned char>(*p))) : *p;
+    upper = false;
+  }
+  return name;
 }
 
 }  // namespace fwtest

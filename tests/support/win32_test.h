@@ -50,4 +50,8 @@ void PressKey(WORD key);
 std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 
+// "freed-in-onshow" as "FreedInOnshow": a mode of a helper program as the
+// name of a test.
+std::string CaseName(const char* dashed);
+
 }  // namespace fwtest
