@@ -6,13 +6,23 @@
 
 #include <string>
 
+struct TForm;
+
 struct TApplication {
   char* HelpFile;  // owned, NUL-terminated; null until set
   // 0 again once the framework window it names is destroyed.
   HWND MainWindow;
+  // When set, closing this form (with any action but CloseNone or
+  // CloseMinimize) ends Run; destroying the form clears it. Without one, Run
+  // ends on a quit message only.
+  TForm* MainForm;
 
   HWND GetMainWindow() { return MainWindow; }
   void SetMainWindow(HWND value) { MainWindow = value; }
+  TForm* GetMainForm() { return MainForm; }
+  // Also makes the form's window the MainWindow, now or when it is made.
+  // (Defined with the forms, which know what a form is.)
+  void SetMainForm(TForm* value);
   std::string GetHelpFile();
   void SetHelpFile(const std::string& value);
 

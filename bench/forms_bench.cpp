@@ -13,7 +13,12 @@
 #include "app/dpi.h"
 #include "controls/button.h"
 #include "controls/control.h"
+#include "controls/list_box.h"
 #include "forms/form.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -334,6 +339,68 @@ FW_BENCH_CASE("ShowModal idle: CPU ns per wall second (raw: system dialog loop)"
   DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &dialog.head, nullptr, IdleDialogProc, 0);
   fwbench::Record("ShowModal idle: CPU ns per wall second (raw: system dialog loop)", framework,
                   g_meter.result, 1.5);
+}
+
+namespace {
+
+constexpr int kListItems = 10000;
+
+std::string ItemName(int i) { return "item number " + std::to_string(i); }
+
+}  // namespace
+
+// A closed form shown again: its list box's items go out of the window when
+// it is destroyed and into the new one. The raw side saves them by hand with
+// LB_GETTEXT and puts them back with LB_ADDSTRING, filling the list before the
+// window is shown, as the framework does.
+FW_BENCH_CASE("form with a 10000-item list box closed and shown again", 1.10) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  TForm form;
+  form.SetParent(nullptr);
+  TListBox list(&form, 0, 0, 200, 200);
+  for (int i = 0; i < kListItems; ++i) list.Add(ItemName(i));
+  form.SetVisible(TRUE);
+
+  auto makeRaw = [&](HWND* list_window) {
+    HWND w = CreateWindowExA(WS_EX_CONTROLPARENT, RawClass(), "", 0x06CF0000, 0, 0, 300, 250,
+                             nullptr, nullptr, instance, nullptr);
+    *list_window = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
+                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0, 0, 200, 200,
+                                   w, nullptr, instance, nullptr);
+    return w;
+  };
+  HWND raw_list = nullptr;
+  HWND raw = makeRaw(&raw_list);
+  for (int i = 0; i < kListItems; ++i)
+    SendMessageA(raw_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ItemName(i).c_str()));
+  ShowWindow(raw, SW_SHOW);
+
+  fwbench::Compare(
+      "",
+      [&] {
+        SendMessageA(form.Handle, WM_CLOSE, 0, 0);
+        form.SetVisible(TRUE);
+        return list.Handle;
+      },
+      [&] {
+        int n = static_cast<int>(SendMessageA(raw_list, LB_GETCOUNT, 0, 0));
+        std::vector<std::string> items;
+        items.reserve(n);
+        for (int i = 0; i < n; ++i) {
+          std::string text(static_cast<size_t>(SendMessageA(raw_list, LB_GETTEXTLEN, i, 0)), '\0');
+          SendMessageA(raw_list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+          items.push_back(std::move(text));
+        }
+        DestroyWindow(raw);
+        raw = makeRaw(&raw_list);
+        for (const std::string& item : items)
+          SendMessageA(raw_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        ShowWindow(raw, SW_SHOW);
+        return raw_list;
+      });
+  if (list.GetCount() != kListItems || SendMessageA(raw_list, LB_GETCOUNT, 0, 0) != kListItems)
+    FAIL("items lost");
+  DestroyWindow(raw);
 }
 
 // A form of 1,000 buttons moved between displays of 96 and 144 dpi: the form

@@ -9,9 +9,14 @@ LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK CheckBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK RadioButtonProc(HWND, UINT, WPARAM, LPARAM);
 
+template <typename T>
+void KeepCheck(TControl* c, HWND h) {
+  static_cast<T*>(c)->Checked = SendMessageA(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 TControlClass ButtonClass("TButton", "BUTTON", ButtonProc);
-TControlClass CheckBoxClass("TCheckBox", "BUTTON", CheckBoxProc);
-TControlClass RadioButtonClass("TRadioButton", "BUTTON", RadioButtonProc);
+TControlClass CheckBoxClass("TCheckBox", "BUTTON", CheckBoxProc, KeepCheck<TCheckBox>);
+TControlClass RadioButtonClass("TRadioButton", "BUTTON", RadioButtonProc, KeepCheck<TRadioButton>);
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 const char kModalResultProperty[] = "ModalResult";
@@ -63,6 +68,10 @@ template <typename T>
 LRESULT CheckProc(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* c = IsButtonMessage(m) ? static_cast<T*>(cls.Record(h, m)) : nullptr) {
     switch (m) {
+      case FM_CREATED:
+        if (c->Checked) SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
+        c->Checked = FALSE;  // the window holds it now
+        break;
       case FM_COMMAND:
         if (w != BN_CLICKED || !AcceptsInput(h)) return 0;
         // A radio button checks itself here, taking the mark from its own
@@ -153,9 +162,14 @@ TCheckBox::TCheckBox(TControl* parent, const std::string& caption, int left, int
 
 TCheckBox::~TCheckBox() { CheckBoxClass.Release(this); }
 
-BOOL TCheckBox::GetChecked() { return IsChecked(Handle); }
+BOOL TCheckBox::GetChecked() { return Handle ? IsChecked(Handle) : Checked; }
 
-void TCheckBox::SetChecked(BOOL value) { Check(Handle, value); }
+void TCheckBox::SetChecked(BOOL value) {
+  if (Handle)
+    Check(Handle, value);
+  else
+    Checked = value != FALSE;
+}
 
 void TCheckBox::Click() { ClickWindow(Handle); }
 
@@ -169,14 +183,18 @@ TRadioButton::TRadioButton(TControl* parent, const std::string& caption, int lef
 
 TRadioButton::~TRadioButton() { RadioButtonClass.Release(this); }
 
-BOOL TRadioButton::GetChecked() { return IsChecked(Handle); }
+BOOL TRadioButton::GetChecked() { return Handle ? IsChecked(Handle) : Checked; }
 
 void TRadioButton::SetChecked(BOOL value) {
   // BM_SETCHECK alone leaves the rest of the group checked.
   if (value && Parent)
     for (TControl* sibling : Parent->Children)
-      if (sibling != this && RadioButtonClass.Records.count(sibling)) Check(sibling->Handle, FALSE);
-  Check(Handle, value);
+      if (sibling != this && RadioButtonClass.Records.count(sibling))
+        static_cast<TRadioButton*>(sibling)->SetChecked(FALSE);
+  if (Handle)
+    Check(Handle, value);
+  else
+    Checked = value != FALSE;
 }
 
 void TRadioButton::Click() { ClickWindow(Handle); }

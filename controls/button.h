@@ -52,6 +52,7 @@ struct TButton : TControl {
 
 // A check box: BS_AUTOCHECKBOX, so a click toggles it before OnClick runs.
 struct TCheckBox : TControl {
+  BOOL Checked = FALSE;  // kept while the box has no window; the native button's otherwise
   TSlots<TCheckBox>::Notify OnClick = nullptr;
   TSlots<TCheckBox>::Notify OnEnter = nullptr;
   TSlots<TCheckBox>::Notify OnExit = nullptr;
@@ -62,7 +63,8 @@ struct TCheckBox : TControl {
   TCheckBox(const TCheckBox&) = delete;
   TCheckBox& operator=(const TCheckBox&) = delete;
 
-  // Kept in the native button only; without a window it reads false.
+  // The native button's while it has a window; kept in Checked when it goes,
+  // and given to the next window.
   BOOL GetChecked();
   void SetChecked(BOOL value);
   void Click();  // as the user's click: toggles, then OnClick
@@ -71,6 +73,7 @@ struct TCheckBox : TControl {
 // A radio button: the radio buttons of one parent are one group, so checking
 // one, by a click or by SetChecked, unchecks the others.
 struct TRadioButton : TControl {
+  BOOL Checked = FALSE;  // as TCheckBox's
   TSlots<TRadioButton>::Notify OnClick = nullptr;
   TSlots<TRadioButton>::Notify OnEnter = nullptr;
   TSlots<TRadioButton>::Notify OnExit = nullptr;

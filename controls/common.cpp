@@ -11,13 +11,76 @@ namespace {
 LRESULT CALLBACK ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK TrackBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK StatusBarProc(HWND, UINT, WPARAM, LPARAM);
-
-TControlClass ProgressBarClass("TProgressBar", PROGRESS_CLASSA, ProgressBarProc);
-TControlClass TrackBarClass("TTrackBar", TRACKBAR_CLASSA, TrackBarProc);
-TControlClass StatusBarClass("TStatusBar", STATUSCLASSNAMEA, StatusBarProc);
+LRESULT CALLBACK UpDownProc(HWND, UINT, WPARAM, LPARAM);
 
 LRESULT Send(HWND h, UINT m, WPARAM w = 0, LPARAM l = 0) {
   return h ? SendMessageA(h, m, w, l) : 0;
+}
+
+// What the user or the control itself changed goes into the fields, which
+// the next window gets at FM_CREATED.
+void KeepProgress(TControl* c, HWND h) {
+  auto* p = static_cast<TProgressBar*>(c);
+  p->Min = static_cast<int>(Send(h, PBM_GETRANGE, TRUE));
+  p->Max = static_cast<int>(Send(h, PBM_GETRANGE, FALSE));
+  p->Position = static_cast<int>(Send(h, PBM_GETPOS));
+}
+
+void KeepTrack(TControl* c, HWND h) {
+  auto* t = static_cast<TTrackBar*>(c);
+  t->Min = static_cast<int>(Send(h, TBM_GETRANGEMIN));
+  t->Max = static_cast<int>(Send(h, TBM_GETRANGEMAX));
+  t->Position = static_cast<int>(Send(h, TBM_GETPOS));
+}
+
+void KeepStatus(TControl* c, HWND) {
+  auto* s = static_cast<TStatusBar*>(c);
+  for (int i = 0; i < s->GetPanelCount(); ++i) s->PanelTexts[i] = s->GetPanelText(i);
+}
+
+TControlClass ProgressBarClass("TProgressBar", PROGRESS_CLASSA, ProgressBarProc, KeepProgress);
+TControlClass TrackBarClass("TTrackBar", TRACKBAR_CLASSA, TrackBarProc, KeepTrack);
+TControlClass StatusBarClass("TStatusBar", STATUSCLASSNAMEA, StatusBarProc, KeepStatus);
+
+void KeepUpDown(TControl* c, HWND h) {
+  auto* u = static_cast<TUpDown*>(c);
+  Send(h, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&u->Min), reinterpret_cast<LPARAM>(&u->Max));
+  u->Position = static_cast<int>(Send(h, UDM_GETPOS32));
+}
+
+TControlClass UpDownClass("TUpDown", UPDOWN_CLASSA, UpDownProc, KeepUpDown);
+
+// The buddy only while both windows exist and the associate still lives.
+HWND BuddyOf(TUpDown* u) { return IsLivingControl(u->Associate) ? u->Associate->Handle : nullptr; }
+
+void ApplyUpDown(TUpDown* u) {
+  if (!u->Handle) return;
+  if (HWND buddy = BuddyOf(u)) Send(u->Handle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy));
+  Send(u->Handle, UDM_SETRANGE32, u->Min, u->Max);
+  UDACCEL accel = {0, static_cast<UINT>(u->Increment)};
+  Send(u->Handle, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));
+  Send(u->Handle, UDM_SETPOS32, 0, u->Position);
+}
+
+LRESULT CALLBACK UpDownProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* u = static_cast<TUpDown*>(UpDownClass.Record(h, m))) {
+    switch (m) {
+      case FM_CREATED:
+        ApplyUpDown(u);
+        break;
+      case FM_HSCROLL:
+      case FM_VSCROLL: {
+        // Each step ends in a position; only a new one is a change.
+        int position = static_cast<int>(Send(h, UDM_GETPOS32));
+        if (position != u->Position) {
+          u->Position = position;
+          FireSlot(u->OnChange, u);
+        }
+        return 0;
+      }
+    }
+  }
+  return UpDownClass.CallBase(h, m, w, l);
 }
 
 void ApplyProgress(TProgressBar* p) {
@@ -254,4 +317,62 @@ void TStatusBar::SetPanelWidth(int index, int width) {
   if (index < 0 || index >= GetPanelCount()) return;
   PanelWidths[index] = width;
   ApplyStatus(this);
+}
+
+TUpDown::TUpDown(TControl* parent, int left, int top, int width, int height)
+    : TControl("TUpDown", UPDOWN_CLASSA, "", left, top, width, height,
+               WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
+                   UDS_NOTHOUSANDS,
+               0, nullptr) {
+  UpDownClass.Add(this);
+  if (parent) SetParent(parent);
+}
+
+TUpDown::~TUpDown() { UpDownClass.Release(this); }
+
+int TUpDown::GetMin() {
+  if (Handle) Send(Handle, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&Min), 0);
+  return Min;
+}
+
+void TUpDown::SetMin(int value) {
+  Min = value;
+  Send(Handle, UDM_SETRANGE32, Min, GetMax());
+}
+
+int TUpDown::GetMax() {
+  if (Handle) Send(Handle, UDM_GETRANGE32, 0, reinterpret_cast<LPARAM>(&Max));
+  return Max;
+}
+
+void TUpDown::SetMax(int value) {
+  Max = value;
+  Send(Handle, UDM_SETRANGE32, GetMin(), Max);
+}
+
+int TUpDown::GetPosition() {
+  if (Handle) Position = static_cast<int>(Send(Handle, UDM_GETPOS32));
+  return Position;
+}
+
+void TUpDown::SetPosition(int value) {
+  Position = value;
+  if (Handle) {
+    Send(Handle, UDM_SETPOS32, 0, value);
+    GetPosition();  // the control clamps it to the range
+  } else {
+    int low = Min < Max ? Min : Max, high = Min < Max ? Max : Min;
+    Position = value < low ? low : value > high ? high : value;
+  }
+}
+
+void TUpDown::SetIncrement(int value) {
+  Increment = value;
+  UDACCEL accel = {0, static_cast<UINT>(value)};
+  Send(Handle, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));
+}
+
+void TUpDown::SetAssociate(TControl* value) {
+  Associate = value;
+  if (Handle) Send(Handle, UDM_SETBUDDY, reinterpret_cast<WPARAM>(BuddyOf(this)));
 }

@@ -1,7 +1,8 @@
 // Common controls: TProgressBar, TTrackBar and TStatusBar, each a window class
 // of its own that behaves as the system's class of that kind. Range and
 // position live in the native control while it exists and in the fields
-// before, and reach a new window when it is made.
+// without one: when the window goes they are read back into the fields (the
+// user may have moved the thumb), and a new window gets them when it is made.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +57,36 @@ struct TTrackBar : TControl {
   void SetMax(int value);
   int GetPosition();
   void SetPosition(int value);
+};
+
+// Two arrows that step a position within a range; with an Associate (an edit
+// beside it) the control shows the position there (UDS_SETBUDDYINT) and sits
+// at its right. Up and the arrow keys step by Increment. The Associate's
+// window is looked for when the up-down's is made: declare it first.
+struct TUpDown : TControl {
+  int Min = 0;
+  int Max = 100;
+  int Position = 0;
+  int Increment = 1;
+  TControl* Associate = nullptr;  // not owned; the record names it, the window its handle
+  TSlots<TUpDown>::Notify OnChange = nullptr;  // the user stepped the position
+
+  explicit TUpDown(TControl* parent = nullptr, int left = 0, int top = 0, int width = 17,
+                   int height = 22);
+  ~TUpDown();
+  TUpDown(const TUpDown&) = delete;
+  TUpDown& operator=(const TUpDown&) = delete;
+
+  int GetMin();
+  void SetMin(int value);
+  int GetMax();
+  void SetMax(int value);
+  int GetPosition();
+  void SetPosition(int value);  // clamped to Min..Max by the control
+  int GetIncrement() { return Increment; }
+  void SetIncrement(int value);
+  TControl* GetAssociate() { return Associate; }
+  void SetAssociate(TControl* value);
 };
 
 // Aligned at the bottom of its parent. Without panels it shows Text; with

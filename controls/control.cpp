@@ -270,9 +270,11 @@ void TControl::SetEnabled(BOOL value) {
 
 BOOL TControl::GetVisible() {
   // IsWindowVisible is false inside a hidden parent, so such children read
-  // (and are laid out) as hidden.
-  if (Handle) Visible = IsWindowVisible(Handle);
-  return Visible;
+  // (and are laid out) as hidden. The field keeps the window's own flag: a
+  // window made again inside a form that is still hidden is shown with it.
+  if (!Handle) return Visible;
+  Visible = (GetWindowLongA(Handle, GWL_STYLE) & WS_VISIBLE) ? -1 : 0;
+  return IsWindowVisible(Handle);
 }
 
 void TControl::SetVisible(BOOL value) {
@@ -305,6 +307,19 @@ void TControl::SetParent(TControl* value) {
   // tree would then run for ever.
   if (value && IsAncestorOrSelf(value, this)) return;
   TControl* previous = Parent;
+  // A child window needs its parent's: under a parent that has none yet it is
+  // listed and waits (its state kept in the record), and gets its window
+  // when the parent does. A top-level window (a form) needs no owner's.
+  if (value && !value->Handle && (Style & WS_CHILD)) {
+    if (Handle) DestroyHandle();
+    if (!IsLivingControl(this) || !IsLivingControl(value)) return;
+    Parent = value;
+    ParentHandle = nullptr;
+    value->AddChild(this);
+    if (previous && previous != value && IsLivingControl(previous)) previous->RemoveChild(this);
+    if (previous != value) KeepIdentifierFree(this);
+    return;
+  }
   Parent = value;
   // No parent means a top-level window (the record and the window agree).
   ParentHandle = value ? value->Handle : nullptr;

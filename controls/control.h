@@ -68,9 +68,9 @@ struct TControl {
   // never reads or writes it.
   void* Data = nullptr;
 
-  // A parent given here is assigned as SetParent does, so the window is made
-  // and the control listed at once. WS_DISABLED in the style starts it
-  // disabled.
+  // A parent given here is assigned as SetParent does: the control is listed
+  // at once, and its window is made at once when the parent has one, else
+  // with the parent's. WS_DISABLED in the style starts it disabled.
   TControl(const std::string& className, const std::string& baseClassName, const std::string& text,
            int left, int top, int width, int height, DWORD style, DWORD exStyle, TControl* parent);
   // Wraps an existing window; the record then owns it like one it created.
@@ -117,6 +117,8 @@ struct TControl {
   HWND GetHandle() { return Handle; }
   void SetHandle(HWND value) { Handle = value; }
   TControl* GetParent() { return Parent; }
+  // A child window under a parent without a window waits, listed, for the
+  // parent's (a window it had goes, its state kept by its record).
   void SetParent(TControl* value);
   int GetChildCount() { return ChildCount; }
   void SetChildCount(int) {}

@@ -1,6 +1,7 @@
 #include "app/platform.h"
 #include "controls/control_class.h"
 #include "app/messages.h"
+#include "app/text.h"
 #include "controls/button.h"
 
 #include <cstring>
@@ -63,7 +64,10 @@ void TControlClass::Add(TControl* record) {
 void TControlClass::Release(TControl* record) {
   BeginDestruction(record);
   record->ReleaseHint();
+  const TControl* outer = Releasing;
+  Releasing = record;
   if (record->Handle && IsWindow(record->Handle)) DestroyWindow(record->Handle);
+  Releasing = outer;
   record->Handle = nullptr;
   Records.erase(record);
 }
@@ -78,6 +82,11 @@ TControl* TControlClass::Record(HWND window, UINT message) {
   return linked && Records.count(linked) && linked->Handle == window ? linked : nullptr;
 }
 
+void TControlClass::KeepState(TControl* record, HWND window) {
+  record->Text = WindowText(window);
+  if (Keep) Keep(record, window);
+}
+
 LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETFOCUS || message == WM_KILLFOCUS) NoteFocusMessage(window, message);
   // However the window goes (with its parent, or by DestroyWindow of its
@@ -87,7 +96,10 @@ LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM
   if (message == WM_DESTROY || message == WM_NCDESTROY) {
     if (!IsRealDestruction(window, message)) return 0;
     TControl* record = Record(window, message);
-    if (record && message == WM_DESTROY) record->ReleaseHint();
+    if (record && message == WM_DESTROY) {
+      record->ReleaseHint();
+      if (record != Releasing) KeepState(record, window);
+    }
     LRESULT result = CallWindowProcW(BaseProc, window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
       if (record) record->Handle = nullptr;

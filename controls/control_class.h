@@ -12,6 +12,14 @@
 //       if (m == FM_COMMAND && w == BN_CLICKED) FireSlot(b->OnClick, b);
 //     return ButtonClass.CallBase(h, m, w, l);
 //   }
+//
+// State that lives in the native control (an edit's text, a list's items)
+// outlives the window: when the window goes by any path, CallBase first takes
+// the window's text and visibility into the record and runs the class's Keep,
+// which takes out the rest while the native control can still be read
+// (WM_DESTROY; at WM_NCDESTROY a list box is already empty). The record's
+// procedure puts it back at FM_CREATED and drops its copy, so a windowless
+// record holds its state once and a record with a window holds none twice.
 #pragma once
 
 #include <windows.h>
@@ -24,15 +32,21 @@ struct TControlClass {
   const char* Name;  // the record's ClassName
   const char* Base;  // the system class it behaves as; null: a plain window
   WNDPROC Proc;      // the record's window procedure
+  // Takes the native state into the record before its window goes; null for
+  // records whose state is all in their fields.
+  void (*Keep)(TControl* record, HWND window) = nullptr;
   WNDPROC BaseProc = nullptr;
   int LinkOffset = 0;  // the record's address sits behind the base's extra bytes
   bool Registered = false;
   // The living records of this class: a window's link counts only when it
   // names one of them, so no other record is ever taken for this kind.
   std::unordered_set<const TControl*> Records;
+  // The record whose destructor is destroying its window: nothing is kept.
+  const TControl* Releasing = nullptr;
 
-  TControlClass(const char* name, const char* base, WNDPROC proc)
-      : Name(name), Base(base), Proc(proc) {}
+  TControlClass(const char* name, const char* base, WNDPROC proc,
+                void (*keep)(TControl*, HWND) = nullptr)
+      : Name(name), Base(base), Proc(proc), Keep(keep) {}
   TControlClass(const TControlClass&) = delete;
   TControlClass& operator=(const TControlClass&) = delete;
 
@@ -46,6 +60,8 @@ struct TControlClass {
   // before CreateHandle has its handle). WM_NCCREATE stores the link for the
   // record being created, when it is one of this class.
   TControl* Record(HWND window, UINT message);
+  // The window's text, visibility and the class's Keep, into the record.
+  void KeepState(TControl* record, HWND window);
   // The system class's handling; also forgets the window when it is gone.
   LRESULT CallBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };

@@ -44,7 +44,12 @@ bool IsFrameworkThread() {
 }
 
 void KeepIdentifierFree(TControl* control) {
-  if (!control->Handle || !(GetWindowLongA(control->Handle, GWL_STYLE) & WS_CHILD)) return;
+  // A child still without a window takes its number when the window is made.
+  if (!control->Handle) {
+    if (control->ControlId && IdentifierTaken(control, control->ControlId)) control->ControlId = 0;
+    return;
+  }
+  if (!(GetWindowLongA(control->Handle, GWL_STYLE) & WS_CHILD)) return;
   if (control->ControlId && !IdentifierTaken(control, control->ControlId)) return;
   control->ControlId = FreeIdentifier(control);
   SetWindowLongA(control->Handle, GWL_ID, control->ControlId);

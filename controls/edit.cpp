@@ -3,13 +3,17 @@
 #include "app/messages.h"
 #include "app/text.h"
 
+#include <algorithm>
+
 namespace {
 
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK MemoProc(HWND, UINT, WPARAM, LPARAM);
 
-TControlClass EditClass("TEdit", "EDIT", EditProc);
-TControlClass MemoClass("TMemo", "EDIT", MemoProc);
+void KeepEdit(TControl* c, HWND h);
+
+TControlClass EditClass("TEdit", "EDIT", EditProc, KeepEdit);
+TControlClass MemoClass("TMemo", "EDIT", MemoProc, KeepEdit);
 
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kMemoStyle =
@@ -38,6 +42,8 @@ bool LeftToDialog(HWND h, TMemo* memo, LPARAM l) {
   return false;
 }
 
+void RestoreEdit(TEdit* e, HWND h);
+
 LRESULT EditMessage(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
   auto* e = static_cast<TEdit*>(cls.Record(h, m));
   if (e) {
@@ -47,6 +53,7 @@ LRESULT EditMessage(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
         if (e->MaxLength) SendMessageA(h, EM_SETLIMITTEXT, e->MaxLength, 0);
         if (e->ReadOnly) SendMessageA(h, EM_SETREADONLY, TRUE, 0);
         if (e->PasswordChar) SendMessageA(h, EM_SETPASSWORDCHAR, (BYTE)e->PasswordChar, 0);
+        RestoreEdit(e, h);
         break;
       case FM_COMMAND:
         if (w == EN_CHANGE) FireSlot(e->OnChange, e);
@@ -120,6 +127,40 @@ int UnitsBefore(HWND h, int bytes) {
   return n ? MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(n), nullptr, 0) : 0;
 }
 
+// A byte offset of the text moved inside it and to the start of the
+// character it falls in, as the control takes one (see UnitsBefore).
+int CharacterStart(const std::string& text, int bytes) {
+  if (bytes <= 0) return 0;
+  size_t n = std::min(static_cast<size_t>(bytes), text.size());
+  if (GetACP() == CP_UTF8)
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return static_cast<int>(n);
+}
+
+void KeepEdit(TControl* c, HWND h) {
+  auto* e = static_cast<TEdit*>(c);
+  TSelection s = ReadSelection(h);
+  e->SelStart = s.Start;
+  e->SelLength = s.End - s.Start;
+  e->Modified = SendMessageA(h, EM_GETMODIFY, 0, 0) != 0;
+  e->TopLine = static_cast<int>(SendMessageA(h, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+// The kept state into the new window, which was made with the kept text.
+void RestoreEdit(TEdit* e, HWND h) {
+  if (e->SelStart || e->SelLength)
+    SendMessageW(h, EM_SETSEL, UnitsBefore(h, e->SelStart),
+                 UnitsBefore(h, e->SelStart + e->SelLength));
+  if (e->Modified) SendMessageA(h, EM_SETMODIFY, TRUE, 0);
+  if (e->TopLine > 0) {
+    int now = static_cast<int>(SendMessageA(h, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageA(h, EM_LINESCROLL, 0, e->TopLine - now);
+  }
+  e->SelStart = e->SelLength = e->TopLine = 0;
+  e->Modified = FALSE;
+  std::string().swap(e->Text);  // the window was made with it
+}
+
 }  // namespace
 
 TEdit::TEdit(TControlClass& cls, const char* className, DWORD style, TControl* parent,
@@ -155,42 +196,78 @@ void TEdit::SetPasswordChar(char value) {
   InvalidateRect(Handle, nullptr, TRUE);
 }
 
+std::string TEdit::GetText() { return Handle ? WindowText(Handle) : Text; }
+
+void TEdit::SetText(const std::string& value) {
+  if (Handle) {
+    SetWindowTextA(Handle, value.c_str());
+    return;
+  }
+  Text = value;
+  SelStart = SelLength = TopLine = Modified = 0;
+}
+
+// Without a window the selection is kept in the same bytes, moved as the
+// control would move it (see CharacterStart).
 int TEdit::GetSelStart() {
+  if (!Handle) return SelStart;
   TSelection s = ReadSelection(Handle);
   return s.Start;
 }
 
 void TEdit::SetSelStart(int value) {
-  if (!Handle) return;
+  if (!Handle) {
+    SelStart = CharacterStart(Text, value);
+    SelLength = 0;
+    return;
+  }
   const int at = UnitsBefore(Handle, value);
   SendMessageW(Handle, EM_SETSEL, at, at);
 }
 
 int TEdit::GetSelLength() {
+  if (!Handle) return SelLength;
   TSelection s = ReadSelection(Handle);
   return s.End - s.Start;
 }
 
 void TEdit::SetSelLength(int value) {
-  if (!Handle) return;
   const int start = GetSelStart();
+  if (!Handle) {
+    SelLength = value < 0 ? 0 : CharacterStart(Text, start + value) - start;
+    return;
+  }
   SendMessageW(Handle, EM_SETSEL, UnitsBefore(Handle, start),
                UnitsBefore(Handle, value < 0 ? start : start + value));
 }
 
 std::string TEdit::GetSelText() {
+  if (!Handle) return Text.substr(std::min(static_cast<size_t>(SelStart), Text.size()), SelLength);
   TSelection s = ReadSelection(Handle);
   return s.Text.substr(s.Start, s.End - s.Start);
 }
 
 void TEdit::SetSelText(const std::string& value) {
-  if (!Handle) return;
+  if (!Handle) {
+    const size_t start = std::min(static_cast<size_t>(SelStart), Text.size());
+    // Replacing nothing with nothing is no change to the control either.
+    if (SelLength || !value.empty()) Modified = TRUE;
+    Text.replace(start, static_cast<size_t>(SelLength), value);
+    SelStart = static_cast<int>(start + value.size());
+    SelLength = 0;
+    return;
+  }
   const std::wstring text = WideText(value);
   SendMessageW(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TEdit::SelectAll() {
-  if (Handle) SendMessageA(Handle, EM_SETSEL, 0, -1);
+  if (Handle) {
+    SendMessageA(Handle, EM_SETSEL, 0, -1);
+    return;
+  }
+  SelStart = 0;
+  SelLength = static_cast<int>(Text.size());
 }
 
 void TEdit::CopyToClipboard() {
@@ -205,10 +282,15 @@ void TEdit::PasteFromClipboard() {
   if (Handle) SendMessageA(Handle, WM_PASTE, 0, 0);
 }
 
-BOOL TEdit::GetModified() { return Handle && SendMessageA(Handle, EM_GETMODIFY, 0, 0) != 0; }
+BOOL TEdit::GetModified() {
+  return Handle ? SendMessageA(Handle, EM_GETMODIFY, 0, 0) != 0 : Modified;
+}
 
 void TEdit::SetModified(BOOL value) {
-  if (Handle) SendMessageA(Handle, EM_SETMODIFY, value, 0);
+  if (Handle)
+    SendMessageA(Handle, EM_SETMODIFY, value, 0);
+  else
+    Modified = value != FALSE;
 }
 
 TMemo::TMemo(TControl* parent, const std::string& text, int left, int top, int width, int height)
@@ -242,5 +324,9 @@ void TMemo::SetScrollBars(int value) {
 }
 
 int TMemo::GetLineCount() {
-  return Handle ? static_cast<int>(SendMessageA(Handle, EM_GETLINECOUNT, 0, 0)) : 0;
+  if (Handle) return static_cast<int>(SendMessageA(Handle, EM_GETLINECOUNT, 0, 0));
+  int lines = 1;  // as the control counts: an empty memo has one line
+  for (size_t at = Text.find("\r\n"); at != std::string::npos; at = Text.find("\r\n", at + 2))
+    ++lines;
+  return lines;
 }

@@ -1,6 +1,8 @@
 // Text boxes: TEdit (one line) and TMemo (several lines, scroll bars), each a
 // window class of its own that behaves as the system's EDIT. The text lives
-// in the native control; the getters read it from there.
+// in the native control while there is one, and the getters read it from
+// there; when the window goes, the text, the selection, the modified flag
+// and a memo's first visible line stay in the record for the next window.
 #pragma once
 
 #include <windows.h>
@@ -21,7 +23,13 @@ enum TScrollStyle : int {
 struct TEdit : TControl {
   int MaxLength = 0;  // 0: as much as the system allows
   BOOL ReadOnly = FALSE;
-  char PasswordChar = 0;                     // shown instead of each character; 0: the text itself
+  char PasswordChar = 0;  // shown instead of each character; 0: the text itself
+  // Kept while the edit has no window (the native control's otherwise); the
+  // selection in bytes, as the getters count it.
+  int SelStart = 0;
+  int SelLength = 0;
+  BOOL Modified = FALSE;
+  int TopLine = 0;                           // a memo's first visible line
   TSlots<TEdit>::Notify OnChange = nullptr;  // the text changed (by the user or the program)
   TSlots<TEdit>::Notify OnEnter = nullptr;
   TSlots<TEdit>::Notify OnExit = nullptr;
@@ -41,6 +49,11 @@ struct TEdit : TControl {
   void SetReadOnly(BOOL value);
   char GetPasswordChar() { return PasswordChar; }
   void SetPasswordChar(char value);
+  // With a window the text is the control's alone (no copy in Text, which
+  // holds it only while there is no window). Without a window SetText also
+  // clears the selection and the modified flag, as the native control does.
+  std::string GetText();
+  void SetText(const std::string& value);
   // Selection offsets count bytes of the text as GetText gives it (UTF-8
   // under the framework's manifest), so they index that std::string; an
   // offset inside a character moves to that character's start.

@@ -1,18 +1,40 @@
 // Lists of text items: TListBox and TComboBox, each a window class of its
-// own that behaves as the system's LISTBOX or COMBOBOX. The items live in the
-// native control (Add, Insert, Delete, Clear, Count, Item); without a window
-// the item operations do nothing and read nothing.
+// own that behaves as the system's LISTBOX or COMBOBOX. While the record has a
+// window the items live in the native control alone (Add, Insert, Delete,
+// Clear, Count, Item); when the window goes, the record keeps them, with their
+// Data, the selection and the first visible item, answers and changes them as
+// the control would, and hands them to the next window in the same order.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "collections/string_list.h"
 #include "controls/control.h"
 #include "controls/control_class.h"
 
+// One item of a list kept by its record while the list has no window.
+struct TListItem {
+  std::string Text;
+  void* Data = nullptr;
+  bool Selected = false;  // the selection of a multi-select list
+};
+
+// A list's items and selection while it has no window; empty while it has one.
+struct TKeptItems {
+  std::vector<TListItem> Items;
+  int ItemIndex = -1;  // the selected item of a single-select list
+  int Caret = -1;      // the focused item of a multi-select list
+  int TopIndex = 0;    // the first visible item
+  bool Sorted = false;  // in the order a sorted list gave them: no sort owed
+  bool Multi = false;  // the selection is in the items' Selected flags
+};
+
 struct TListBox : TControl {
+  TKeptItems Kept;                                // only while the list has no window
+  BOOL ItemDataSet = FALSE;                       // some item was given Data: keeping reads it back
   TSlots<TListBox>::Notify OnSelect = nullptr;    // the selection changed (by the user)
   TSlots<TListBox>::Notify OnDblClick = nullptr;  // an item was double-clicked
   TSlots<TListBox>::Notify OnEnter = nullptr;
@@ -36,6 +58,10 @@ struct TListBox : TControl {
   int GetCount();
   std::string GetItem(int index);        // empty text outside the list
   int IndexOf(const std::string& text);  // exact, without regard to case; -1
+  // The program's own value for an item (null outside the list); the
+  // framework never reads it.
+  void* GetItemData(int index);
+  void SetItemData(int index, void* value);
   // The selected item (the focused one of a multi-select list), or -1.
   int GetItemIndex();
   void SetItemIndex(int value);
@@ -61,6 +87,8 @@ enum TComboStyle : int {
 };
 
 struct TComboBox : TControl {
+  TKeptItems Kept;  // as TListBox's
+  BOOL ItemDataSet = FALSE;
   TSlots<TComboBox>::Notify OnSelect = nullptr;  // an item was picked
   TSlots<TComboBox>::Notify OnChange = nullptr;  // the edit field's text changed
   TSlots<TComboBox>::Notify OnEnter = nullptr;
@@ -83,6 +111,8 @@ struct TComboBox : TControl {
   int GetCount();
   std::string GetItem(int index);
   int IndexOf(const std::string& text);
+  void* GetItemData(int index);
+  void SetItemData(int index, void* value);
   int GetItemIndex();
   void SetItemIndex(int value);
   BOOL GetSorted() { return (Style & CBS_SORT) != 0; }

@@ -1,6 +1,10 @@
 #include "app/platform.h"
 #include "forms/dialogs.h"
 
+#include "controls/button.h"
+#include "controls/edit.h"
+#include "controls/label.h"
+#include "forms/form.h"
 #include "graphics/color.h"
 #include "graphics/notify.h"
 
@@ -182,5 +186,37 @@ BOOL TFontDialog::Execute(HWND Owner) {
   if (Options & CF_EFFECTS) Font.Color = cf.rgbColors;
   Font.AssignHandle(chosen);
   DeleteObject(chosen);
+  return TRUE;
+}
+
+BOOL InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+  // In the form's units: a row for the prompt, one for the edit, one for the
+  // buttons at the right.
+  constexpr int kMargin = 12, kWidth = 320, kButtonWidth = 75, kButtonHeight = 25;
+  constexpr int kClientHeight = 12 + 17 + 4 + 22 + 12 + kButtonHeight + 12;
+  TForm form;
+  form.SetBorderStyle(BorderDialog);
+  form.SetCaption(caption);
+  TLabel label(&form, prompt, kMargin, kMargin, kWidth - 2 * kMargin, 17);
+  TEdit edit(&form, value, kMargin, kMargin + 17 + 4, kWidth - 2 * kMargin, 22);
+  const int buttonTop = kMargin + 17 + 4 + 22 + kMargin;
+  TButton ok(&form, "OK", kWidth - 2 * (kButtonWidth + kMargin) + kMargin / 2, buttonTop,
+             kButtonWidth, kButtonHeight);
+  TButton cancel(&form, "Cancel", kWidth - kButtonWidth - kMargin, buttonTop, kButtonWidth,
+                 kButtonHeight);
+  ok.SetDefault(TRUE);
+  ok.SetModalResult(mrOk);
+  cancel.SetCancel(TRUE);
+  cancel.SetModalResult(mrCancel);
+  form.ActiveControl = &edit;  // the field only: focusing now would activate the hidden form
+  TControl* active = ControlFromWindow(GetActiveWindow());
+  form.SetParent(IsLivingForm(active) ? active : nullptr);  // owned by the active form
+  // The frame is the system's: the window is sized so that its client area
+  // holds the rows.
+  form.SetWidth(kWidth + form.GetWidth() - form.GetClientWidth());
+  form.SetHeight(kClientHeight + form.GetHeight() - form.GetClientHeight());
+  form.SetCenter(TRUE);
+  if (form.ShowModal() != mrOk) return FALSE;
+  value = edit.GetText();  // the record kept it when the window went
   return TRUE;
 }

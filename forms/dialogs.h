@@ -113,3 +113,9 @@ struct TFontDialog {
   BOOL Execute(HWND Owner = nullptr);
   TFontDialog* Self() { return this; }
 };
+
+// A small modal box of the framework's own records: the caption, a label with
+// the prompt, an edit holding value, OK (Enter) and Cancel (Escape), owned by
+// the active form. OK gives value the edit's text and answers TRUE; Cancel or
+// the close box leave value as it was and answer FALSE. Texts are UTF-8.
+BOOL InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);

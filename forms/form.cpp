@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "collections/integer_list.h"
+#include "controls/button.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ TForm::TForm() : TControl("TForm", "", "", 0, 0, 0, 0, 0, 0, nullptr), Canvas(nu
 }
 
 TForm::~TForm() {
+  if (Application.MainForm == this) Application.MainForm = nullptr;
   BeginDestruction(this);
   HWND window = LinkedForm(Handle) == this ? Handle : nullptr;
   // From here the window's messages are not this form's: no slot runs on a
@@ -323,6 +325,7 @@ int TForm::ShowModal() {
       result = ModalResult = IDCANCEL;  // also the answer if closing frees the form
       SendMessageA(Handle, WM_CLOSE, 0, 0);
       if (!(alive = IsLivingForm(this))) break;
+      if (!ModalResult) ModalResult = IDCANCEL;  // OnCloseQuery refused: cancelled all the same
       result = ModalResult;
       if (GetVisible()) SetVisible(FALSE);  // OnClose kept it: it ends all the same
       break;
@@ -347,6 +350,17 @@ int TForm::ShowModal() {
   return alive ? ModalResult : result;
 }
 
+void TForm::Close() {
+  if (Handle) SendMessageA(Handle, WM_CLOSE, 0, 0);
+}
+
+void TForm::SetModalResult(int value) {
+  if (value != mrNone)
+    EndModal(value);
+  else
+    ModalResult = value;
+}
+
 void TForm::EndModal(int result) {
   ModalResult = result;
   // Posted, so that the slot that calls this (OnClose included) has returned
@@ -358,4 +372,9 @@ TForm* NewForm() {
   TForm* form = new (std::nothrow) TForm;
   if (form) RegisterHeapForm(form);
   return form;
+}
+
+void TApplication::SetMainForm(TForm* value) {
+  MainForm = value;
+  if (value && value->Handle) MainWindow = value->Handle;
 }

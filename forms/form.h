@@ -51,6 +51,7 @@ struct TRegistryIniFile;
 using TFormEvent = void (*)(TForm* Sender);
 using TPaintEvent = void (*)(TForm* Sender, HDC DC);
 using TCloseEvent = void (*)(TForm* Sender, int& Action);
+using TCloseQueryEvent = void (*)(TForm* Sender, BOOL& CanClose);
 using TTimerEvent = void (*)(TForm* Sender, WPARAM TimerId, LPARAM TimerProc);
 using TScrollEvent = void (*)(TForm* Sender, int Request, int& Position);
 using TMouseButtonEvent = void (*)(TForm* Sender, int Button, int X, int Y, int Keys);
@@ -101,6 +102,10 @@ struct TForm : TControl {
   // The child that had the focus when the form was last deactivated; it gets
   // the focus back when the form is activated again.
   HWND LastFocus = nullptr;
+  // Asked before OnClose by every way of closing (the close box and the
+  // system menu, Alt+F4, Close, a modal result, the end of the session):
+  // CanClose = FALSE keeps the form open ("save the changes?" lives here).
+  TCloseQueryEvent OnCloseQuery = nullptr;
   // Files dropped on the form (by the shell, a drag from another program,
   // or on its button in the task bar where the system does that).
   TDropFilesEvent OnDropFiles = nullptr;
@@ -159,7 +164,9 @@ struct TForm : TControl {
   bool RestorePlacement(const TIniFile& ini, const std::string& section);
   bool RestorePlacement(const TRegistryIniFile& ini, const std::string& section);
   int GetModalResult() { return ModalResult; }
-  void SetModalResult(int value) { ModalResult = value; }
+  // A result other than mrNone ends a modal form, as EndModal does; outside
+  // ShowModal it only stores the result. (Writing the field ends nothing.)
+  void SetModalResult(int value);
   // A form from NewForm() is freed together with its window when this is
   // set (closing it with the default action, destroying the window or its
   // owner); the window carries the "TForm" property meanwhile. Other forms
@@ -169,6 +176,10 @@ struct TForm : TControl {
 
   TForm* Self() { return this; }
   TControl* AsControl() { return TControl::Self(); }
+  // What the close box does: OnCloseQuery, then OnClose with the close
+  // action; callable from any slot (nothing happens while the form is
+  // already closing, or without a window).
+  void Close();
   int ShowModal();
   // Ends modal showing with this result, as a button with it would: the form
   // closes once the calling slot has returned. Outside ShowModal it only

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/application.h"
 #include "app/messages.h"
 #include "app/text.h"
 #include "controls/button.h"
@@ -196,11 +197,40 @@ void OnCreateMessage(TForm* f, MessageRecord& m) {
   CreatingControl = nullptr;
 }
 
+// Forms whose close is running: a Close from their slots changes nothing.
+std::unordered_set<const TForm*>& Closing() {
+  static std::unordered_set<const TForm*> forms;
+  return forms;
+}
+
+// OnCloseQuery's answer; false also when the slot freed the form. A modal
+// form that stays open forgets the result that was ending it.
+bool MayClose(TForm* f) {
+  BOOL canClose = TRUE;
+  Fire(f->OnCloseQuery, f, canClose);
+  if (!IsLivingForm(f)) return false;
+  if (!canClose && f->Modal) f->ModalResult = 0;
+  return canClose != FALSE;
+}
+
+void CloseForm(TForm* f, MessageRecord& m);
+
 // Every slot may free its form, and with it the form's window: after a slot
 // the form is used only when it still lives.
 void OnCloseMessage(TForm* f, MessageRecord& m) {
+  if (Closing().count(f)) return;
+  Closing().insert(f);
+  CloseForm(f, m);
+  Closing().erase(f);  // by address: the form may be gone
+}
+
+void CloseForm(TForm* f, MessageRecord& m) {
+  if (!MayClose(f)) return;
+  const bool isMain = Application.MainForm == f;
   int action = CloseDefault;
   Fire(f->OnClose, f, action);
+  // The main form's close ends Run, even when OnClose freed the form.
+  if (isMain && action != CloseNone && action != CloseMinimize) PostQuitMessage(0);
   if (!IsLivingForm(f)) return;
   switch (action) {
     case CloseNone:
@@ -550,6 +580,7 @@ void OnCancelModeMessage(MessageRecord& m) {
 }
 
 void OnCreatedMessage(TForm* f, MessageRecord& m) {
+  if (Application.MainForm == f) Application.MainWindow = m.Window;
   f->UpdateSystemMenu();
   // Every new window of the form gets its menus, so OnCreate already sees them.
   f->MainMenu.SetWindow(m.Window);
@@ -656,6 +687,13 @@ void TForm::Dispatch(MessageRecord& m) {
     case WM_CLOSE:
       OnCloseMessage(this, m);
       break;
+    case WM_QUERYENDSESSION: {
+      // The session may end only when the form may close.
+      BOOL canClose = TRUE;
+      Fire(OnCloseQuery, this, canClose);
+      m.Result = canClose != FALSE;
+      break;
+    }
     case WM_DROPFILES:
       OnDropFilesMessage(this, m);
       break;

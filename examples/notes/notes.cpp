@@ -33,7 +33,7 @@ void DoNew(Notes* n) { n->New(); }
 void DoOpen(Notes* n) { n->Open(); }
 void DoSave(Notes* n) { n->Save(); }
 void DoSaveAs(Notes* n) { n->SaveAsDialog(); }
-void DoExit(Notes* n) { SendMessageA(n->Form.Handle, WM_CLOSE, 0, 0); }
+void DoExit(Notes* n) { n->Form.Close(); }
 void DoSelectAll(Notes* n) {
   n->Memo.SetFocus();
   n->Memo.SelectAll();
@@ -48,14 +48,12 @@ void OnClock(TTimer* timer) {
   n->Status.SetPanelText(PanelClock, n->ClockText());
 }
 
-void OnClose(TForm* form, int& action) {
-  if (!Of(form)->ConfirmDiscard()) {
-    action = CloseNone;
-    return;
-  }
-  Of(form)->SaveSettings();
-  PostQuitMessage(0);
-}
+// Every way of closing asks here first: the close box, Alt+F4, File > Exit.
+void OnCloseQuery(TForm* form, BOOL& canClose) { canClose = Of(form)->ConfirmDiscard(); }
+
+// The note is closing (OnCloseQuery let it): its window's place and the recent
+// files are saved.
+void OnClose(TForm* form, int&) { Of(form)->SaveSettings(); }
 
 // A recent file that is gone leaves the list.
 void OnRecent(TRecentFiles* recent, const std::string& fileName) {
@@ -139,6 +137,7 @@ void Notes::Create() {
   Form.Data = this;
   Form.SetWidth(560);
   Form.SetHeight(400);
+  Form.OnCloseQuery = OnCloseQuery;
   Form.OnClose = OnClose;
   Form.OnDropFiles = OnDrop;
   Form.SetAcceptFiles(TRUE);
@@ -146,6 +145,8 @@ void Notes::Create() {
   const bool placed = !SettingsFile.empty() && Form.RestorePlacement(settings, "Window");
   Form.SetParent(nullptr);
   if (!placed) Form.SetCenter(TRUE);
+  // Closing the note's window ends the program's Run.
+  Application.SetMainForm(&Form);
 
   Recent.Data = this;
   Recent.OnClick = OnRecent;
@@ -300,15 +301,8 @@ void Notes::ShowAbout() {
   about.SetCaption("About Notes");
   about.SetCenter(TRUE);
   TLabel text(&about, "Notes, a Formwork example.", 20, 16, 250, 20);
-  // The box's window is gone when ShowModal returns: the choice is kept as
-  // it is made.
-  bool showSeconds = ShowSeconds;
   TCheckBox seconds(&about, "Show &seconds in the clock", 20, 44, 250, 20);
-  seconds.SetChecked(showSeconds);
-  seconds.Data = &showSeconds;
-  seconds.OnClick = [](TCheckBox* box) {
-    *static_cast<bool*>(box->Data) = box->GetChecked() != FALSE;
-  };
+  seconds.SetChecked(ShowSeconds);
   TButton ok(&about, "OK", 60, 80);
   ok.SetModalResult(mrOk);
   ok.SetDefault(TRUE);
@@ -317,7 +311,8 @@ void Notes::ShowAbout() {
   cancel.SetCancel(TRUE);
   AboutResult = about.ShowModal();
   if (AboutResult != mrOk) return;
-  ShowSeconds = showSeconds;
+  // The box's window is gone; its check box kept what the user chose.
+  ShowSeconds = seconds.GetChecked() != FALSE;
   Status.SetPanelText(PanelClock, ClockText());
 }
 
@@ -332,7 +327,6 @@ int RunNotes(const std::string& fileName) {
     notes.Message.clear();
     notes.Changed();
   }
-  Application.SetMainWindow(notes.Form.Handle);
   notes.Form.SetVisible(TRUE);
   Application.Run();
   return 0;

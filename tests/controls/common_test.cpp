@@ -5,6 +5,7 @@
 
 #include "controls/button.h"
 #include "controls/common.h"
+#include "controls/edit.h"
 #include "controls/label.h"
 #include "controls/panel.h"
 #include "record_fixture.h"
@@ -169,6 +170,30 @@ TEST_F(CommonTest, ALabelsClickAndItsColourComeFromItsParent) {
   EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), form.Brush);
   EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
   ReleaseDC(label.Handle, dc);
+}
+
+// An edit E with an up-down U beside it as its Associate: the Up key in E
+// steps U, which writes the position into E and fires OnChange once a step.
+TEST_F(CommonTest, AnUpDownStepsByTheArrowKeysAndShowsItsPositionInItsAssociate) {
+  TEdit edit(form.AsControl(), "", 10, 10, 60, 22);
+  TUpDown up(form.AsControl());
+  up.SetAssociate(&edit);
+  up.SetMax(5);
+  up.SetIncrement(2);
+  up.OnChange = NoteChange<TUpDown>;
+  SetForegroundWindow(form.Handle);
+  edit.SetFocus();
+  for (int i = 0; i < 4; ++i) fwtest::PressKey(VK_UP);
+  for (int i = 0; i < 200 && up.GetPosition() < 5; ++i) fwtest::PumpMessages(), Sleep(10);
+  fwtest::PumpMessages();
+  EXPECT_EQ(up.GetPosition(), 5);  // 2, 4, then held at Max
+  EXPECT_EQ(edit.GetText(), "5");
+  EXPECT_EQ(Slots().size(), 3u);
+  up.SetPosition(-3);
+  EXPECT_EQ(up.GetPosition(), 0);  // clamped by the control, as without a window
+  up.DestroyHandle();
+  up.SetPosition(9);
+  EXPECT_EQ(up.GetPosition(), 5);
 }
 
 }  // namespace

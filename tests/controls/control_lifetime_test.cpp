@@ -7,6 +7,8 @@
 
 #include "controls/button.h"
 #include "controls/control.h"
+#include "controls/panel.h"
+#include "forms/form.h"
 #include "support/win32_test.h"
 
 namespace {
@@ -91,6 +93,43 @@ TEST(ControlLifetime, RecreatingAParentGivesItsChildrenNewWindows) {
   EXPECT_EQ(GetDlgItem(w.parent.Handle, id), w.child.Handle);
   EXPECT_EQ(w.child.GetText(), "kept");
   EXPECT_TRUE(IsWindowVisible(w.child.Handle));
+}
+
+// Records as members of one struct, each given its parent in its initialiser
+// before any window exists: a form F, a panel P in F, a button B in P.
+struct Declared {
+  TForm form;
+  TPanel panel{&form, "", 0, 0, 200, 100};
+  TButton button{&panel, "B", 5, 5};
+};
+
+TEST(ControlLifetime, ChildrenOfAParentWithoutAWindowGetTheirsWithIt) {
+  Declared d;
+  EXPECT_EQ(d.button.Handle, nullptr);
+  EXPECT_EQ(d.panel.IndexOfChild(&d.button), 0);
+  EXPECT_EQ(d.form.IndexOfChild(&d.panel), 0);
+  d.form.SetParent(nullptr);
+  ASSERT_NE(d.button.Handle, nullptr);
+  EXPECT_EQ(GetParent(d.button.Handle), d.panel.Handle);
+  EXPECT_EQ(GetParent(d.panel.Handle), d.form.Handle);
+  EXPECT_EQ(GetDlgItem(d.panel.Handle, d.button.ControlId), d.button.Handle);
+}
+
+// A control with a window moved under a form that has none yet does not stay
+// on the desktop as a top-level window: it waits, listed, for the form's.
+TEST(ControlLifetime, AChildMovedUnderAFormWithoutAWindowWaitsForIt) {
+  ParentAndChild w;
+  TForm later;
+  HWND old = w.child.Handle;
+  w.child.SetParent(&later);
+  EXPECT_FALSE(IsWindow(old));
+  EXPECT_EQ(w.child.Handle, nullptr);
+  EXPECT_EQ(w.parent.IndexOfChild(&w.child), -1);
+  EXPECT_EQ(later.IndexOfChild(&w.child), 0);
+  later.SetParent(nullptr);
+  ASSERT_NE(w.child.Handle, nullptr);
+  EXPECT_EQ(GetParent(w.child.Handle), later.Handle);
+  EXPECT_EQ(w.child.GetText(), "C");
 }
 
 }  // namespace

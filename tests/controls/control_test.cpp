@@ -54,10 +54,10 @@ TEST(Control, ConstructionStoresFieldsAndCreatesNoWindow) {
   EXPECT_TRUE(shown.GetEnabled());
   EXPECT_TRUE(hidden.GetEnabled());
   EXPECT_EQ(shown.GetHandle(), nullptr);
-  // The parent has no window, so neither has the child: a parent that does
-  // not list it is not kept.
-  EXPECT_EQ(shown.GetParent(), nullptr);
-  EXPECT_EQ(parent.GetChildCount(), 0);
+  // The parent has no window, so neither has the child yet: it is listed and
+  // waits for the parent's.
+  EXPECT_EQ(shown.GetParent(), &parent);
+  EXPECT_EQ(parent.GetChildCount(), 1);
   EXPECT_EQ(shown.ParentHandle, nullptr);
   EXPECT_EQ(shown.GetClassName(), "BUTTON");
   EXPECT_EQ(shown.GetBaseClassName(), "Button");
@@ -162,10 +162,14 @@ TEST(Control, TextPositionAndStateReachTheWindow) {
   EXPECT_FALSE(IsWindowVisible(h));
   c->SetVisible(TRUE);
   EXPECT_TRUE(IsWindowVisible(h));
-  // Inside a hidden parent a shown child reads, and is stored, as hidden.
+  // Inside a hidden parent a shown child reads as hidden, but keeps its own
+  // flag: a window made again for it is shown once the parent is.
   ShowWindow(p->GetHandle(), SW_HIDE);
   EXPECT_FALSE(c->GetVisible());
-  EXPECT_FALSE(c->Visible);
+  EXPECT_TRUE(c->Visible);
+  c->RecreateHandle();
+  ShowWindow(p->GetHandle(), SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(c->GetHandle()));
 }
 
 TEST(Control, ClientSizeIsCachedWhileTheWindowLives) {

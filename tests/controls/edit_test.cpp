@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <random>
 #include <string>
 
 #include "controls/edit.h"
@@ -136,6 +137,58 @@ TEST_F(EditTest, AnEditFreedAtTheFirstByteOfACharacterHearsNoSecond) {
   SendMessageW(window, WM_CHAR, 0xFC, 1);
   EXPECT_EQ(g_presses, 1);
   EXPECT_FALSE(IsWindow(window));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window an edit answers as its control would: the same random
+// operations on an edit that has no window and on one that has, compared
+// after each step (ASCII texts: both count the same units).
+TEST_F(EditTest, AnEditWithoutAWindowAnswersAsItsControlWould) {
+  TForm later;
+  TEdit kept(&later), shown(form.AsControl());
+  const char* const texts[] = {"", "a", "hello", "two words", "xyz"};
+  std::mt19937 random(7);
+  for (int step = 0; step < 200; ++step) {
+    int op = static_cast<int>(random() % 6);
+    int at = static_cast<int>(random() % 14) - 2;
+    const char* text = texts[random() % 5];
+    for (TEdit* e : {&kept, &shown}) {
+      switch (op) {
+        case 0:
+          e->SetText(text);
+          break;
+        case 1:
+          e->SetSelStart(at);
+          break;
+        case 2:
+          e->SetSelLength(at);
+          break;
+        case 3:
+          e->SetSelText(text);
+          break;
+        case 4:
+          e->SelectAll();
+          break;
+        case 5:
+          e->SetModified(at > 4);
+          break;
+      }
+    }
+    std::string where = "step " + std::to_string(step) + " op " + std::to_string(op);
+    ASSERT_EQ(kept.GetText(), shown.GetText()) << where;
+    ASSERT_EQ(kept.GetSelStart(), shown.GetSelStart()) << where;
+    ASSERT_EQ(kept.GetSelLength(), shown.GetSelLength()) << where;
+    ASSERT_EQ(kept.GetSelText(), shown.GetSelText()) << where;
+    ASSERT_EQ(kept.GetModified() != FALSE, shown.GetModified() != FALSE) << where;
+  }
+  later.SetParent(nullptr);
+  ASSERT_NE(kept.Handle, nullptr);
+  EXPECT_EQ(kept.GetText(), shown.GetText());
+  EXPECT_EQ(kept.GetSelStart(), shown.GetSelStart());
+  EXPECT_EQ(kept.GetSelLength(), shown.GetSelLength());
 }
 
 }  // namespace

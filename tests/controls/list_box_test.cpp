@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <random>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,131 @@ TEST_F(ListBoxTest, TypingIntoAComboBoxFiresOnChange) {
   combo.SetComboStyle(ComboDropDownList);
   EXPECT_EQ(combo.GetComboStyle(), ComboDropDownList);
   EXPECT_EQ(FindWindowExA(combo.Handle, nullptr, "Edit", nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window a list answers as its native control would: the same
+// random operations on a record that has no window and on one that has, with
+// both compared after each step, in every kind of list. Then the windowless
+// one gets its window and must show what it answered.
+struct Kind {
+  const char* name;
+  BOOL sorted, multi;
+};
+
+template <typename T>
+void ExpectSame(T& kept, T& shown, const std::string& where) {
+  ASSERT_EQ(kept.GetCount(), shown.GetCount()) << where;
+  for (int i = -1; i <= shown.GetCount(); ++i) {
+    ASSERT_EQ(kept.GetItem(i), shown.GetItem(i)) << where << " item " << i;
+    ASSERT_EQ(kept.GetItemData(i), shown.GetItemData(i)) << where << " data " << i;
+  }
+  ASSERT_EQ(kept.GetItemIndex(), shown.GetItemIndex()) << where;
+}
+
+void ExpectSameSelection(TListBox& kept, TListBox& shown, const std::string& where) {
+  ASSERT_EQ(kept.GetSelCount(), shown.GetSelCount()) << where;
+  for (int i = 0; i < shown.GetCount(); ++i)
+    ASSERT_EQ(kept.GetSelected(i), shown.GetSelected(i)) << where << " selected " << i;
+}
+
+template <typename T>
+void RunModel(T& kept, T& shown, TForm& later, bool multi, unsigned seed) {
+  const char* const texts[] = {"a", "B", "b", "c1", "C2", "\xC3\xA4", "z"};
+  int data[8];
+  std::mt19937 random(seed);
+  for (int step = 0; step < 200; ++step) {
+    int op = static_cast<int>(random() % 9);
+    int at = static_cast<int>(random() % (shown.GetCount() + 3)) - 1;
+    const char* text = texts[random() % 7];
+    std::string where = "step " + std::to_string(step) + " op " + std::to_string(op);
+    switch (op) {
+      case 0:
+      case 1:
+        ASSERT_EQ(kept.Add(text), shown.Add(text)) << where;
+        break;
+      case 2:
+        kept.Insert(at, text);
+        shown.Insert(at, text);
+        break;
+      case 3:
+        kept.Delete(at);
+        shown.Delete(at);
+        break;
+      case 4:
+        kept.SetItemIndex(at);
+        shown.SetItemIndex(at);
+        break;
+      case 5:
+        kept.SetItemData(at, &data[step % 8]);
+        shown.SetItemData(at, &data[step % 8]);
+        break;
+      case 6:
+        ASSERT_EQ(kept.IndexOf(text), shown.IndexOf(text)) << where;
+        break;
+      case 7:
+        if constexpr (std::is_same<T, TListBox>::value) {
+          BOOL value = random() % 2 ? TRUE : FALSE;
+          kept.SetSelected(at, value);
+          shown.SetSelected(at, value);
+        }
+        break;
+      case 8:
+        if (random() % 10 == 0) {
+          kept.Clear();
+          shown.Clear();
+        }
+        break;
+    }
+    ExpectSame(kept, shown, where);
+    if constexpr (std::is_same<T, TListBox>::value) {
+      if (multi) ExpectSameSelection(kept, shown, where);
+    }
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  later.SetParent(nullptr);  // the windowless record's window comes
+  ASSERT_NE(kept.Handle, nullptr);
+  ExpectSame(kept, shown, "with its window");
+  if constexpr (std::is_same<T, TListBox>::value) {
+    if (multi) ExpectSameSelection(kept, shown, "with its window");
+  }
+}
+
+const Kind kKinds[] = {
+    {"plain", FALSE, FALSE},
+    {"sorted", TRUE, FALSE},
+    {"multi-select", FALSE, TRUE},
+    {"sorted multi-select", TRUE, TRUE},
+};
+
+TEST_F(RecordTest, AListWithoutAWindowAnswersAsItsControlWould) {
+  for (const Kind& k : kKinds) {
+    TForm later;
+    TListBox kept(&later), shown(form.AsControl());
+    for (TListBox* l : {&kept, &shown}) {
+      l->SetSorted(k.sorted);
+      l->SetMultiSelect(k.multi);
+    }
+    RunModel(kept, shown, later, k.multi != FALSE, 23);
+    if (HasFatalFailure()) {
+      ADD_FAILURE() << k.name;
+      return;
+    }
+  }
+}
+
+TEST_F(RecordTest, AComboWithoutAWindowAnswersAsItsControlWould) {
+  for (BOOL sorted : {FALSE, TRUE}) {
+    TForm later;
+    TComboBox kept(&later), shown(form.AsControl());
+    kept.SetSorted(sorted);
+    shown.SetSorted(sorted);
+    RunModel(kept, shown, later, false, 41);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

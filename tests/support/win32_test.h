@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ std::string ReadFile(const std::string& path);
 void TypeText(const std::wstring& text);
 // Presses and releases one virtual key.
 void PressKey(WORD key);
+// Presses the keys in order and releases them in reverse (VK_MENU, VK_F4).
+void PressChord(std::initializer_list<WORD> keys);
 
 // Conversions for checks through the wide functions: the framework's texts
 // are UTF-8, the system's own are UTF-16.
