@@ -66,8 +66,11 @@ void InsertItem(HWND h, const ItemMessages& k, int index, const std::string& tex
 
 // Straight to the record class's base procedure: restoring sends a message
 // an item, which needs nothing of the record's.
-LRESULT Call(WNDPROC base, HWND h, UINT m, WPARAM w = 0, LPARAM l = 0) {
-  return base ? CallWindowProcA(base, h, m, w, l) : Send(h, m, w, l);
+// The record classes are Unicode: their base procedure takes wide text.
+LRESULT CallWithText(WNDPROC base, HWND h, UINT m, WPARAM w, const std::string& text) {
+  if (!base) return Send(h, m, w, reinterpret_cast<LPARAM>(text.c_str()));
+  std::wstring wide = WideText(text);
+  return CallWindowProcW(base, h, m, w, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 // The system class's own W procedure, called directly. Item texts are read
@@ -277,8 +280,7 @@ void RestoreItems(const TControlClass& cls, HWND h, const ItemMessages& k, UINT 
   const int n = static_cast<int>(kept->Items.size());
   for (int i = 0; i < n; ++i) {
     const TListItem& item = kept->Items[i];
-    Call(cls.BaseProc, h, k.insert, static_cast<WPARAM>(-1),
-         reinterpret_cast<LPARAM>(item.Text.c_str()));
+    CallWithText(cls.BaseProc, h, k.insert, static_cast<WPARAM>(-1), item.Text);
     if (item.Data) Send(h, setData, i, reinterpret_cast<LPARAM>(item.Data));
   }
 }
