@@ -2,8 +2,6 @@
 #include "app/application.h"
 #include "app/messages.h"
 #include "app/text.h"
-#include "forms/form_keys.h"
-#include "menus/menu.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -95,9 +93,9 @@ std::string TApplication::ExeName() {
 
 bool TApplication::IsKeyMessageHandled(MSG& msg) {
   if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
-  if (DeliverCharacter(msg)) return true;
-  // Shortcuts come before the dialog manager, which would take the key.
-  return TranslateShortCut(msg) || IsFormDialogMessage(msg);
+  // The steps first: the forms' drops a key for a window without the focus
+  // before a character of it is delivered.
+  return RunKeySteps(msg) || DeliverCharacter(msg);
 }
 
 void TApplication::ProcessMessages() {

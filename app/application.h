@@ -37,8 +37,15 @@ struct TApplication {
   // The one place where every loop of the framework (Run, ProcessMessages and
   // the modal loop) translates a keyboard message before it is dispatched;
   // true means the message was handled and must not be dispatched. Keyboard
-  // shortcuts are translated here too, ahead of the dialog manager.
+  // shortcuts are translated here too (by the menus), ahead of the dialog
+  // manager (by the forms): each hands its step in at start-up.
   bool IsKeyMessageHandled(MSG& msg);
+  // Handles at most one waiting message. A WM_QUIT posted to a window with
+  // WS_EX_APPWINDOW ends the process at once with exit status -1 (255 as a
+  // shell sees it): no destructor runs and nothing is saved. Any process on
+  // the desktop can post one, so a program with such a window that must save
+  // its work calls Run, or its own loop, rather than ProcessMessages. Any
+  // other quit message is dropped.
   void ProcessMessages();
   void Run();
   [[noreturn]] void Terminate();

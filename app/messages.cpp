@@ -13,27 +13,71 @@ BOOL DeliverCharacter(const MSG& Msg) {
   // The system would convert with the keyboard layout's code page (Wine
   // does), not the process's, and a pair's halves one by one.
   static WCHAR pending = 0;  // a pair's first half; one thread runs the loops
-  WCHAR text[2] = {static_cast<WCHAR>(Msg.wParam), 0};
-  int length = 1;
-  if (IS_HIGH_SURROGATE(text[0])) {
-    pending = text[0];
-    return TRUE;
-  }
-  if (IS_LOW_SURROGATE(text[0])) {
-    if (!pending) return TRUE;  // half a pair is no character
-    text[1] = text[0];
-    text[0] = pending;
-    length = 2;
-  }
-  pending = 0;
   char bytes[8];
-  int n = WideCharToMultiByte(CP_ACP, 0, text, length, bytes, sizeof bytes, nullptr, nullptr);
+  int n = CharacterBytes(static_cast<WCHAR>(Msg.wParam), &pending, CP_ACP, bytes);
   for (int i = 0; i < n; ++i) {
     MSG byte = Msg;
     byte.wParam = static_cast<unsigned char>(bytes[i]);
     DispatchMessageA(&byte);
   }
   return TRUE;
+}
+
+int CharacterBytes(WCHAR unit, WCHAR* pending, UINT codePage, char (&bytes)[8]) {
+  WCHAR text[2] = {unit, 0};
+  int length = 1;
+  if (IS_HIGH_SURROGATE(unit)) {
+    *pending = unit;
+    return 0;
+  }
+  if (IS_LOW_SURROGATE(unit)) {
+    if (!*pending) return 0;  // half a pair is no character
+    text[0] = *pending;
+    text[1] = unit;
+    length = 2;
+  }
+  *pending = 0;
+  return WideCharToMultiByte(codePage, 0, text, length, bytes, sizeof bytes, nullptr, nullptr);
+}
+
+namespace {
+
+// Constant-initialised: a module's static initialiser may register before
+// this one's would run.
+TKeyStep g_key_steps[KeyStageCount];
+
+}  // namespace
+
+namespace {
+
+HWND g_focus = nullptr;  // one thread runs the windows
+
+}  // namespace
+
+void NoteFocusMessage(HWND window, UINT message) {
+  switch (message) {
+    case WM_SETFOCUS:
+      // Anyone may send or post the message: the window server says whether
+      // it is true (one trip for a change of focus, not one for every key).
+      g_focus = GetFocus() == window ? window : nullptr;
+      break;
+    case WM_KILLFOCUS:
+    case WM_NCDESTROY:
+      if (g_focus == window) g_focus = nullptr;
+      break;
+  }
+}
+
+bool HasFocus(HWND window) { return window && (window == g_focus || window == GetFocus()); }
+
+void SetKeyStep(int stage, TKeyStep step) {
+  if (stage >= 0 && stage < KeyStageCount) g_key_steps[stage] = step;
+}
+
+bool RunKeySteps(MSG& msg) {
+  for (TKeyStep step : g_key_steps)
+    if (step && step(msg)) return true;
+  return false;
 }
 
 bool IsForgedPost(const MSG& msg) {

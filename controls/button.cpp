@@ -46,7 +46,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         ApplyModalResult(b, false);
         break;
       case FM_COMMAND:
-        if (w == BN_CLICKED) FireSlot(b->OnClick, b);
+        if (w == BN_CLICKED && AcceptsInput(h)) FireSlot(b->OnClick, b);
         return 0;
       case FM_CTLCOLOR:
         return ParentBackground(b, reinterpret_cast<HDC>(w));
@@ -73,7 +73,7 @@ LRESULT CheckProc(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
         c->Checked = FALSE;  // the window holds it now
         break;
       case FM_COMMAND:
-        if (w != BN_CLICKED) return 0;
+        if (w != BN_CLICKED || !AcceptsInput(h)) return 0;
         // A radio button checks itself here, taking the mark from its own
         // siblings only: an automatic one would, with the common controls 6,
         // also clear the radios of every group box inside the same parent.
@@ -210,4 +210,10 @@ TButton* FindCancelButton(TControl* root) {
 TButton* ButtonFromWindow(HWND window) {
   TControl* c = ControlFromWindow(window);
   return c && ButtonClass.Records.count(c) ? static_cast<TButton*>(c) : nullptr;
+}
+
+int ModalResultOf(HWND window) {
+  if (TButton* b = ButtonFromWindow(window)) return b->Handle == window ? b->ModalResult : 0;
+  // Any value may be there; it is read, never dereferenced.
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(window, kModalResultProperty)));
 }

@@ -42,8 +42,9 @@ struct TButton : TControl {
   BOOL GetCancel() { return Cancel; }
   void SetCancel(BOOL value) { Cancel = value; }
   int GetModalResult() { return ModalResult; }
-  // Kept on the window as its "ModalResult" property too, which is what a
-  // modal form reads when the button is clicked.
+  // What a click hands to the modal form it ends; a modal form reads it from
+  // this record (ModalResultOf). Kept on the window as its "ModalResult"
+  // property too, for code that reads windows.
   void SetModalResult(int value);
   // As a click by the user: the button notifies its parent (BM_CLICK).
   void Click();
@@ -95,3 +96,7 @@ TButton* FindDefaultButton(TControl* root);
 TButton* FindCancelButton(TControl* root);
 // The button record of a window, or null.
 TButton* ButtonFromWindow(HWND window);
+// The result a click on the window hands to a modal form: a TButton's own
+// ModalResult (whatever another process wrote on its window); the window's
+// "ModalResult" property only for a window that has no button record.
+int ModalResultOf(HWND window);

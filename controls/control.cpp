@@ -281,9 +281,28 @@ int TControl::GetClientHeight() {
   return ClientHeight;
 }
 
+namespace {
+
+// A control disabled or hidden while the focus is in it would keep the focus
+// and take no key: as in dialogs, the focus moves on to the next tab stop
+// first (else to the top-level window). False when a slot (OnExit) freed the
+// control meanwhile.
+bool HandFocusOn(TControl* c) {
+  HWND focus = GetFocus();
+  if (!focus || (focus != c->Handle && !IsChild(c->Handle, focus)) || !(c->Style & WS_CHILD))
+    return true;
+  HWND root = GetAncestor(c->Handle, GA_ROOT);
+  HWND next = GetNextDlgTabItem(root, c->Handle, FALSE);
+  ::SetFocus(next && next != c->Handle && !IsChild(c->Handle, next) ? next : root);
+  return IsLivingControl(c);
+}
+
+}  // namespace
+
 void TControl::SetEnabled(BOOL value) {
   Enabled = value;
-  if (Handle) EnableWindow(Handle, value);
+  if (!Handle || (!value && !HandFocusOn(this))) return;
+  EnableWindow(Handle, value);
 }
 
 BOOL TControl::GetVisible() {
@@ -299,7 +318,10 @@ void TControl::SetVisible(BOOL value) {
   Visible = value;
   // Laid out while still hidden: the children appear in place, in one pass.
   if (value) FlushAlignTree();
-  if (Handle) ShowWindow(Handle, value ? SW_SHOW : SW_HIDE);
+  if (Handle) {
+    if (!value && !HandFocusOn(this)) return;  // OnExit freed it
+    ShowWindow(Handle, value ? SW_SHOW : SW_HIDE);
+  }
   // A shown or hidden aligned child takes or leaves its place (one without a
   // window at its creation).
   if (IsLivingControl(this) && Handle && Parent && Align != AlignNone) Parent->RequestAlign();

@@ -2,6 +2,10 @@
 #include "controls/control_class.h"
 #include "app/messages.h"
 #include "app/text.h"
+#include "controls/button.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -18,13 +22,21 @@ void LoadCommonControls() {
 void TControlClass::Register() {
   if (Registered) return;
   LoadCommonControls();
-  WNDCLASSEXA wc = {};
+  // A wide class makes Unicode windows: typed characters reach the system
+  // control whole, as they do a plain system control, where an ANSI window
+  // would get a character outside ASCII one code-page byte at a time.
+  // Messages sent with the A functions are converted on their way in.
+  auto widen = [](const char* text) {  // class names are ASCII
+    return text ? std::wstring(text, text + strlen(text)) : std::wstring();
+  };
+  std::wstring base = widen(Base), name = widen(Name);
+  WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   if (Base) {
-    if (!GetClassInfoExA(nullptr, Base, &wc)) return;
+    if (!GetClassInfoExW(nullptr, base.c_str(), &wc)) return;
     BaseProc = wc.lpfnWndProc;
   } else {
-    BaseProc = DefWindowProcA;
+    BaseProc = DefWindowProcW;
     wc.style = CS_DBLCLKS;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -34,11 +46,12 @@ void TControlClass::Register() {
   wc.cbWndExtra += sizeof(LONG_PTR);
   wc.lpfnWndProc = Proc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = Name;
+  wc.lpszClassName = name.c_str();
+  wc.lpszMenuName = nullptr;
   // A system class keeps its styles; CS_GLOBALCLASS belongs to the system's
   // registration only.
   wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
-  Registered = RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  Registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   // The class lets go of its windows itself: no watching subclass in front.
   if (Registered) AddSelfWatchingProc(Proc);
 }
@@ -85,6 +98,7 @@ void TControlClass::KeepState(TControl* record, HWND window) {
 }
 
 LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) NoteFocusMessage(window, message);
   // However the window goes (with its parent, or by DestroyWindow of its
   // own), its tool leaves the shared tooltip while the window still exists,
   // and the record stops naming a handle the system may give out again.
@@ -96,14 +110,57 @@ LRESULT TControlClass::CallBase(HWND window, UINT message, WPARAM wParam, LPARAM
       record->ReleaseHint();
       if (record != Releasing) KeepState(record, window);
     }
-    LRESULT result = CallWindowProcA(BaseProc, window, message, wParam, lParam);
+    LRESULT result = CallWindowProcW(BaseProc, window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
       if (record) record->Handle = nullptr;
+      NoteFocusMessage(window, message);
       ForgetWindow(window);
     }
     return result;
   }
-  return CallWindowProcA(BaseProc, window, message, wParam, lParam);
+  return CallWindowProcW(BaseProc, window, message, wParam, lParam);
+}
+
+bool PressCharacter(HWND window, WPARAM& w, LPARAM l, void (*press)(void*, char&), void* context) {
+  // One thread runs the windows: a pair's first half waits here for its
+  // second, and goes on to the window once the slot has let the pair pass.
+  static WCHAR pending = 0;
+  static bool replaying = false;
+  WCHAR unit = static_cast<WCHAR>(w);
+  if (replaying) return true;
+  if (unit < 0x80) {
+    char key = static_cast<char>(unit);
+    press(context, key);
+    if (!key) return false;
+    w = static_cast<unsigned char>(key);
+    return true;
+  }
+  WCHAR high = IS_LOW_SURROGATE(unit) ? pending : 0;
+  char bytes[8];
+  int n = CharacterBytes(unit, &pending, CP_UTF8, bytes);
+  if (!n) return false;  // a first half, held; or half a pair
+  for (int i = 0; i < n; ++i) {
+    char key = bytes[i];
+    press(context, key);
+    if (!key) return false;
+  }
+  if (high) {
+    replaying = true;
+    SendMessageW(window, WM_CHAR, high, l);
+    replaying = false;
+  }
+  return true;
+}
+
+bool AcceptsInput(HWND window) {
+  if (!window || !IsWindow(window)) return false;
+  for (HWND w = window; w; w = GetAncestor(w, GA_PARENT)) {
+    LONG style = GetWindowLongA(w, GWL_STYLE);
+    if (style & WS_DISABLED) return false;
+    if (!(style & WS_CHILD)) break;  // the top-level window: shown or not
+    if (!(style & WS_VISIBLE)) return false;
+  }
+  return true;
 }
 
 LRESULT ParentBackground(TControl* c, HDC dc) {
@@ -130,7 +187,7 @@ bool ReflectNotification(HWND container, UINT message, WPARAM w, LPARAM l, LRESU
       if (!l) return false;
       // A click that ends a modal form goes up to the form, which reflects it
       // to the button after reading its result.
-      if (HIWORD(w) == BN_CLICKED && GetPropA(reinterpret_cast<HWND>(l), "ModalResult") &&
+      if (HIWORD(w) == BN_CLICKED && ModalResultOf(reinterpret_cast<HWND>(l)) &&
           (GetWindowLongA(container, GWL_STYLE) & WS_CHILD) && IsChild(container, (HWND)l)) {
         *result = SendMessageA(GetParent(container), message, w, l);
         return true;

@@ -94,11 +94,19 @@ void FireFocus(T* c, UINT message) {
   if (message == WM_KILLFOCUS) FireSlot(c->OnExit, c);
 }
 
-// Focus and key slots of a record that has OnEnter, OnExit, OnKeyDown,
-// OnKeyUp and OnKeyPress. Returns true when a key slot swallowed the key.
+// WM_CHAR of a record's window, which is a Unicode window: Press(Context,
+// Key) is called for the character as a KeyPress slot sees it, ASCII as it
+// is and a character beyond ASCII as its UTF-8 bytes one by one (a surrogate
+// pair once it is whole). False when the character was swallowed (a key set
+// to 0); else wParam is what the window gets.
+bool PressCharacter(HWND Window, WPARAM& wParam, LPARAM lParam, void (*Press)(void*, char&),
+                    void* Context);
+
+// Key slots of a record that has OnKeyDown, OnKeyUp and OnKeyPress, for the
+// key messages of its window (or of a child window that takes its keys).
+// Returns true when a key slot swallowed the key.
 template <typename T>
-bool FireFocusAndKeys(T* c, UINT message, WPARAM& wParam) {
-  FireFocus(c, message);
+bool FireKeys(T* c, HWND window, UINT message, WPARAM& wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_KEYUP: {
@@ -108,16 +116,35 @@ bool FireFocusAndKeys(T* c, UINT message, WPARAM& wParam) {
       wParam = key;
       break;
     }
-    case WM_CHAR: {
-      char key = static_cast<char>(wParam & 0xFF);
-      FireSlot(c->OnKeyPress, c, key);
-      if (!key) return true;
-      wParam = static_cast<unsigned char>(key);
-      break;
-    }
+    case WM_CHAR:
+      if (!c->OnKeyPress) break;
+      return !PressCharacter(
+          window, wParam, lParam,
+          [](void* record, char& key) {
+            // A slot may free the record between a character's bytes.
+            auto* r = static_cast<T*>(record);
+            if (IsLivingControl(r))
+              FireSlot(r->OnKeyPress, r, key);
+            else
+              key = 0;
+          },
+          c);
   }
   return false;
 }
+
+// Focus and key slots of a record that has OnEnter, OnExit, OnKeyDown,
+// OnKeyUp and OnKeyPress. Returns true when a key slot swallowed the key.
+template <typename T>
+bool FireFocusAndKeys(T* c, UINT message, WPARAM& wParam, LPARAM lParam = 0) {
+  FireFocus(c, message);
+  return FireKeys(c, c->Handle, message, wParam, lParam);
+}
+
+// Whether a user could press the window: it and its containers are enabled,
+// and it and its containers below the top-level window are shown. A click
+// or command posted for any other (anyone can post one) fires nothing.
+bool AcceptsInput(HWND Window);
 
 // Answers FM_CTLCOLOR for a control drawn on its container's background.
 LRESULT ParentBackground(TControl* c, HDC dc);

@@ -1,5 +1,6 @@
 // Learning of a window's end: the destruction hook and the watching subclass.
 #include "app/platform.h"
+#include "app/messages.h"
 #include "app/text.h"
 #include "controls/control.h"
 
@@ -8,7 +9,6 @@
 #include <unordered_set>
 
 namespace {
-
 
 std::unordered_set<WNDPROC>& SelfWatching() {
   static std::unordered_set<WNDPROC> procs;
@@ -53,6 +53,8 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return 0;
   LRESULT result = Wide ? CallWindowProcW(next, window, message, wParam, lParam)
                         : CallWindowProcA(next, window, message, wParam, lParam);
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS || message == WM_NCDESTROY)
+    NoteFocusMessage(window, message);
   if (message == WM_NCDESTROY) {
     Watched().erase(window);
     ForgetWindow(window);

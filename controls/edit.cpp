@@ -24,9 +24,22 @@ DWORD ScrollStyle(int bars) {
          (bars & ScrollVertical ? WS_VSCROLL : 0);
 }
 
-bool IsTabKey(LPARAM l) {
+// The keys a memo leaves to the dialog manager: Tab unless it wants tabs,
+// Escape always (the system's memo would close its parent, as a close box
+// does, where the cancel button should be pressed), Enter unless it takes
+// Enter (a read-only memo does not, so the default button is pressed).
+bool LeftToDialog(HWND h, TMemo* memo, LPARAM l) {
   auto* msg = Pointed<MSG>(l);
-  return msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB;
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR)) return false;
+  switch (msg->wParam) {
+    case VK_TAB:
+      return !memo->WantTabs;
+    case VK_ESCAPE:
+      return true;
+    case VK_RETURN:
+      return !(GetWindowLongA(h, GWL_STYLE) & ES_WANTRETURN);
+  }
+  return false;
 }
 
 void RestoreEdit(TEdit* e, HWND h);
@@ -46,15 +59,17 @@ LRESULT EditMessage(TControlClass& cls, HWND h, UINT m, WPARAM w, LPARAM l) {
         if (w == EN_CHANGE) FireSlot(e->OnChange, e);
         return 0;
       case WM_GETDLGCODE:
-        // A memo without WantTabs leaves Tab to the dialog manager.
-        if (&cls == &MemoClass && !static_cast<TMemo*>(e)->WantTabs) {
-          LRESULT code = cls.CallBase(h, m, w, l) & ~static_cast<LRESULT>(DLGC_WANTTAB);
-          if (IsTabKey(l)) code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        if (&cls == &MemoClass) {
+          auto* memo = static_cast<TMemo*>(e);
+          LRESULT code = cls.CallBase(h, m, w, l);
+          if (!memo->WantTabs) code &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+          if (LeftToDialog(h, memo, l))
+            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
           return code;
         }
         break;
       default:
-        if (FireFocusAndKeys(e, m, w)) return 0;
+        if (FireFocusAndKeys(e, m, w, l)) return 0;
     }
   }
   return cls.CallBase(h, m, w, l);
@@ -169,6 +184,9 @@ void TEdit::SetMaxLength(int value) {
 void TEdit::SetReadOnly(BOOL value) {
   ReadOnly = value;
   if (Handle) SendMessageA(Handle, EM_SETREADONLY, value, 0);
+  // A memo that cannot be written to does not take Enter.
+  if (MemoClass.Records.count(this))
+    SetStyle(value ? GetStyle() & ~static_cast<DWORD>(ES_WANTRETURN) : GetStyle() | ES_WANTRETURN);
 }
 
 void TEdit::SetPasswordChar(char value) {

@@ -3,6 +3,7 @@
 
 #include "app/dpi.h"
 #include "app/clipboard.h"
+#include "app/messages.h"
 #include "app/text.h"
 
 #include <algorithm>
@@ -71,8 +72,11 @@ void InsertItem(HWND h, const ItemMessages& k, int index, const std::string& tex
 
 // Straight to the record class's base procedure: restoring sends a message
 // an item, which needs nothing of the record's.
-LRESULT Call(WNDPROC base, HWND h, UINT m, WPARAM w = 0, LPARAM l = 0) {
-  return base ? CallWindowProcA(base, h, m, w, l) : Send(h, m, w, l);
+// The record classes are Unicode: their base procedure takes wide text.
+LRESULT CallWithText(WNDPROC base, HWND h, UINT m, WPARAM w, const std::string& text) {
+  if (!base) return Send(h, m, w, reinterpret_cast<LPARAM>(text.c_str()));
+  std::wstring wide = WideText(text);
+  return CallWindowProcW(base, h, m, w, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 // The system class's own W procedure, called directly. Item texts are read
@@ -286,8 +290,7 @@ void RestoreItems(const TControlClass& cls, HWND h, const ItemMessages& k, UINT 
   const int n = static_cast<int>(kept->Items.size());
   for (int i = 0; i < n; ++i) {
     const TListItem& item = kept->Items[i];
-    Call(cls.BaseProc, h, k.insert, static_cast<WPARAM>(-1),
-         reinterpret_cast<LPARAM>(item.Text.c_str()));
+    CallWithText(cls.BaseProc, h, k.insert, static_cast<WPARAM>(-1), item.Text);
     if (item.Data) Send(h, setData, i, reinterpret_cast<LPARAM>(item.Data));
   }
 }
@@ -400,21 +403,48 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* b = static_cast<TListBox*>(ListBoxClass.Record(h, m))) {
     if (m == FM_CREATED) RestoreListBox(b, h);
     if (m == FM_COMMAND) {
+      // Only a user's pick, never a posted one for a list a user can't reach.
+      if (!AcceptsInput(h)) return 0;
       if (w == LBN_SELCHANGE) FireSlot(b->OnSelect, b);
       if (w == LBN_DBLCLK) FireSlot(b->OnDblClick, b);
       return 0;
     }
-    if (FireFocusAndKeys(b, m, w)) return 0;
+    if (FireFocusAndKeys(b, m, w, l)) return 0;
   }
   return ListBoxClass.CallBase(h, m, w, l);
+}
+
+// The edit field of a drop-down or simple combo box has the focus and gets
+// the keys: they fire the combo box's key slots. The record is asked for at
+// each key, through the field's parent, so a field outliving its record
+// fires nothing.
+LRESULT CALLBACK ComboEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR) {
+    auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(GetParent(h), m));
+    if (b && FireKeys(b, h, m, w, l)) return 0;
+  } else if (m == WM_SETFOCUS || m == WM_KILLFOCUS || m == WM_NCDESTROY) {
+    NoteFocusMessage(h, m);
+    if (m == WM_NCDESTROY) RemoveWindowSubclass(h, ComboEditProc, 0);
+  }
+  return DefSubclassProc(h, m, w, l);
+}
+
+void WatchComboEdit(HWND combo) {
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetComboBoxInfo(combo, &info) && info.hwndItem && info.hwndItem != combo)
+    SetWindowSubclass(info.hwndItem, ComboEditProc, 0, 0);
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(h, m))) FireMouse(b, m, w, l);
   if (auto* b = static_cast<TComboBox*>(ComboBoxClass.Record(h, m))) {
-    if (m == FM_CREATED) RestoreComboBox(b, h);
+    if (m == FM_CREATED) {
+      WatchComboEdit(h);
+      RestoreComboBox(b, h);
+    }
     if (m == FM_COMMAND) {
-      if (w == CBN_SELCHANGE) FireSlot(b->OnSelect, b);
+      if (w == CBN_SELCHANGE && AcceptsInput(h)) FireSlot(b->OnSelect, b);
       if (w == CBN_EDITCHANGE) FireSlot(b->OnChange, b);
       if (w == CBN_SETFOCUS) FireSlot(b->OnEnter, b);
       if (w == CBN_KILLFOCUS) FireSlot(b->OnExit, b);
@@ -422,7 +452,7 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     // The focus of a drop-down combo box is in its edit field: OnEnter and
     // OnExit come from the notifications above.
-    if (m != WM_SETFOCUS && m != WM_KILLFOCUS && FireFocusAndKeys(b, m, w)) return 0;
+    if (m != WM_SETFOCUS && m != WM_KILLFOCUS && FireFocusAndKeys(b, m, w, l)) return 0;
   }
   return ComboBoxClass.CallBase(h, m, w, l);
 }

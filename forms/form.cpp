@@ -93,6 +93,26 @@ void EnableAgain(const std::vector<DisabledWindow>& disabled) {
     if (IsLivingControl(w.control) && w.control->Handle == w.handle) w.control->SetEnabled(TRUE);
 }
 
+// A centred modal form centres on the window it is shown from (its owner,
+// else the window that was active), kept inside the work area; without one,
+// or when that window is hidden or minimised, it stays centred on the screen.
+void CenterOn(TForm* form, HWND owner) {
+  RECT area = {}, around = {};
+  if (!owner || !IsWindowVisible(owner) || IsIconic(owner) || !GetWindowRect(owner, &around))
+    return;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  // Rectangles in pixels, the form's geometry in units.
+  const int dpi = form->GetDpi();
+  auto units = [dpi](LONG pixels) { return PixelsToUnits(pixels, dpi); };
+  int left = (units(around.left) + units(around.right) - form->Width) / 2;
+  int top = (units(around.top) + units(around.bottom) - form->Height) / 2;
+  left = left + form->Width > units(area.right) ? units(area.right) - form->Width : left;
+  top = top + form->Height > units(area.bottom) ? units(area.bottom) - form->Height : top;
+  form->SetLeft(left < units(area.left) ? units(area.left) : left);
+  if (IsLivingForm(form))  // OnResize may free it
+    form->SetTop(top < units(area.top) ? units(area.top) : top);
+}
+
 }  // namespace
 
 TForm::TForm() : TControl("TForm", "", "", 0, 0, 0, 0, 0, 0, nullptr), Canvas(nullptr) {
@@ -172,7 +192,14 @@ void TForm::SetCaption(const std::string& value) {
 
 void TForm::SetActiveControl(TControl* value) {
   ActiveControl = value;
-  if (IsLivingControl(value)) value->SetFocus();
+  // Focusing a control activates its form: a form that is hidden or not the
+  // active one only stores it, and its next activation focuses it.
+  HWND top = Handle ? GetAncestor(Handle, GA_ROOT) : nullptr;
+  if (!top || GetActiveWindow() != top || !IsWindowVisible(Handle)) {
+    LastFocus = nullptr;
+    return;
+  }
+  if (IsLivingControl(value) && value->Handle && IsChild(Handle, value->Handle)) value->SetFocus();
 }
 
 BOOL TForm::GetFreeOnDestroy() { return IsFreedWithWindow(this); }
@@ -267,10 +294,15 @@ int TForm::ShowModal() {
   if (!Handle) SetParent(Parent);
   if (!IsLivingForm(this)) return 0;
   if (!Handle) return ModalResult;
+  // The box goes back to the window it was shown from; never to itself.
+  if (previous == Handle || !IsWindow(previous)) previous = GetWindow(Handle, GW_OWNER);
+  if (Center) CenterOn(this, previous);
+  if (!IsLivingForm(this)) return 0;
+  // Modal before showing: OnShow may end the showing already (EndModal).
+  Modal = TRUE;
   SetVisible(TRUE);
   if (!IsLivingForm(this)) return 0;
   std::vector<DisabledWindow> disabled = DisableEnabledOthers(this);
-  Modal = TRUE;
   // Every message of the thread is dispatched here, and the form is tested
   // after each. An empty queue is waited on with no timeout: whatever ends the
   // loop happens inside a message or posts one (EndModal, ModalResult, a

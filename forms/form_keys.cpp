@@ -4,6 +4,7 @@
 #include "app/platform.h"
 #include "forms/form_keys.h"
 
+#include "app/messages.h"
 #include "controls/page_control.h"
 #include "forms/form.h"
 #include "forms/form_registry.h"
@@ -31,14 +32,26 @@ void FocusAndSelect(HWND target) {
 }  // namespace
 
 bool IsFormDialogMessage(MSG& msg) {
-  // Keys come to the window that has the focus, so the message's own window
-  // tells where the focus is without GetFocus, a trip to the window server on
-  // every key. A form that has the focus itself gets its keys in OnKeyDown,
-  // the arrows, Tab, Enter and Escape included.
+  // A form that has the focus itself gets its keys in OnKeyDown, the arrows,
+  // Tab, Enter and Escape included.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (!root || root == msg.hwnd || !LinkedForm(root)) return false;
+  // Keys come to the window that has the focus, which lies in the active
+  // form. One for any other window of a form was posted, by anyone: it
+  // presses no button and types nothing.
+  if (!HasFocus(msg.hwnd)) return true;
   // Before the dialog manager, which takes Ctrl+Tab for a Tab.
   if (IsPageControlKey(msg)) return true;
+  // A character beyond ASCII for an ANSI window goes as its bytes (the
+  // dialog manager would hand it over in the keyboard's code page).
+  if (DeliverCharacter(msg)) return true;
+  // Enter presses the focused push button wherever it sits (in a panel too),
+  // as in dialogs; the dialog manager looks only among the direct children.
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN &&
+      (SendMessageW(msg.hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+    SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
+    return true;
+  }
   HWND outer = g_key_form;  // a slot may run a nested loop meanwhile
   g_key_form = root;
   // The loops take messages as the wide functions give them.
@@ -96,7 +109,9 @@ void FocusOnActivation(TForm* f) {
   HWND form = f->Handle;
   if (f->LastFocus && IsChild(form, f->LastFocus) && Focusable(f->LastFocus)) {
     SetFocus(f->LastFocus);
-  } else if (IsLivingControl(f->ActiveControl)) {
+  } else if (IsLivingControl(f->ActiveControl) && f->ActiveControl->Handle &&
+             IsChild(form, f->ActiveControl->Handle)) {
+    // A control since moved to another form would take the focus there.
     f->ActiveControl->SetFocus();
   } else {
     HWND first = GetNextDlgTabItem(form, nullptr, FALSE);
@@ -106,3 +121,9 @@ void FocusOnActivation(TForm* f) {
 }
 
 void RememberFocus(TForm* f) { f->LastFocus = FocusedChild(f->Handle); }
+
+namespace {
+
+const bool kDialogStepRegistered = (SetKeyStep(KeyStageDialog, IsFormDialogMessage), true);
+
+}  // namespace

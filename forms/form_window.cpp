@@ -70,12 +70,6 @@ int MouseX(LPARAM l) { return static_cast<short>(LOWORD(l)); }
 int MouseY(LPARAM l) { return static_cast<short>(HIWORD(l)); }
 int Keys(WPARAM w) { return static_cast<int>(LOWORD(w)); }
 
-// The control's window may hold any value in "ModalResult"; it is read, never
-// dereferenced.
-int ModalResultOf(HWND button) {
-  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(button, "ModalResult")));
-}
-
 const bool kFormClassRegistered =
     (RegisterFormClass("TForm"), AddSelfWatchingProc(FormWindowProc), true);
 
@@ -364,6 +358,10 @@ void OnSysCommand(TForm* f, MessageRecord& m) {
     case SC_MAXIMIZE:
       f->WindowState = SW_MAXIMIZE;
       break;
+    case SC_CLOSE:
+      // The close box (or Alt+F4) cancels a modal form.
+      if (f->Modal) f->ModalResult = mrCancel;
+      break;
   }
   f->DefaultHandler(m);
 }
@@ -463,8 +461,9 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
     TControl* control = IsChild(m.Window, from) ? ControlFromWindow(from) : nullptr;
     // A button without a result (a check box, an Apply button) leaves the
     // form open.
-    ends_modal =
-        control && EqualsIgnoringCase(control->BaseClassName, "BUTTON") && ModalResultOf(from);
+    // Anyone can post a click: only a button a user could press ends it.
+    ends_modal = control && EqualsIgnoringCase(control->BaseClassName, "BUTTON") &&
+                 ModalResultOf(from) && AcceptsInput(from);
   }
   // The button hears of its click first: closing destroys its window.
   m.Result = Reflect(m, from, FM_COMMAND, code, id);
@@ -475,10 +474,10 @@ void OnCommandMessage(TForm* f, MessageRecord& m) {
 }
 
 // The framework's menus report a choice by its entry, not its number.
-void OnMenuCommand(TForm* f, MessageRecord& m) {
+void OnMenuCommand(TForm*, MessageRecord& m) {
   HMENU menu = reinterpret_cast<HMENU>(m.LParam);
-  if (TMenuItem* item = FindChosenItem(f->MainMenu, f->PopupMenu, menu, int(m.WParam)))
-    item->Click();
+  // Any popup menu shown for this form reports here, not only its own.
+  if (TMenuItem* item = FindChosenItemFor(m.Window, menu, int(m.WParam))) item->Click();
 }
 
 // From the keyboard (-1, -1: at the focused control, else the form's centre)

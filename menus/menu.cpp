@@ -2,6 +2,7 @@
 
 #include "menus/menu.h"
 #include "menus/entries.h"
+#include "app/messages.h"
 
 #include <algorithm>
 #include <vector>
@@ -139,9 +140,18 @@ namespace {
 // An entry with a drop-down opens it and sends no command.
 bool OpensDropDown(const TMenuItem* Item) { return Item->SubMenu != nullptr; }
 
+// What a user can choose: an entry that is shown and enabled, in drop-downs
+// that are too. Anyone may post a command's number or an entry's position.
+bool Choosable(const TMenuItem* Item) {
+  for (; Item; Item = Item->Parent)
+    if (!Item->Enabled || !Item->Visible) return false;
+  return true;
+}
+
 TMenuItem* FindCommandIn(int Count, TMenuItem* const* Items, int Id) {
   for (int i = 0; i < Count; ++i) {
     TMenuItem* item = Items[i];
+    if (!item->Enabled || !item->Visible) continue;
     if (item->CommandId == Id && !OpensDropDown(item)) return item;
     if (TMenuItem* found = FindCommandIn(item->Count, item->Items, Id)) return found;
   }
@@ -183,8 +193,12 @@ TMenuItem* FindCommandItem(const TMainMenu& Main, const TPopupMenu& Popup, int I
   return FindCommandIn(Popup.Count, Popup.Items, Id);
 }
 
-TMenuItem* FindChosenItem(const TMainMenu& Main, const TPopupMenu& Popup, HMENU Menu,
-                          int Position) {
+namespace {
+
+// The item of the entry at Position in Menu, when it is choosable and listed
+// in a menu that Lists says holds it.
+template <typename Listed>
+TMenuItem* ChosenItem(HMENU Menu, int Position, Listed Lists) {
   MENUITEMINFOA info = {};
   info.cbSize = fwmenus::kMenuItemInfoSize;
   info.fMask = MIIM_DATA;
@@ -192,11 +206,29 @@ TMenuItem* FindChosenItem(const TMainMenu& Main, const TPopupMenu& Popup, HMENU 
   // The entry's data is only believed when it names an item of these menus
   // whose entry it is: anyone may post a menu handle and a position.
   auto* item = reinterpret_cast<TMenuItem*>(info.dwItemData);
-  if (!Holds(Main.Count, Main.Items, item) && !Holds(Popup.Count, Popup.Items, item))
-    return nullptr;
+  if (!Lists(item)) return nullptr;
   TPlace place;
   if (!fwmenus::PlaceOf(item, &place) || place.Container != Menu) return nullptr;
-  return fwmenus::NativeAt(place, item) == Position ? item : nullptr;
+  if (fwmenus::NativeAt(place, item) != Position) return nullptr;
+  return Choosable(item) ? item : nullptr;
+}
+
+}  // namespace
+
+TMenuItem* FindChosenItem(const TMainMenu& Main, const TPopupMenu& Popup, HMENU Menu,
+                          int Position) {
+  return ChosenItem(Menu, Position, [&](const TMenuItem* item) {
+    return Holds(Main.Count, Main.Items, item) || Holds(Popup.Count, Popup.Items, item);
+  });
+}
+
+TMenuItem* FindChosenItemFor(HWND Owner, HMENU Menu, int Position) {
+  if (!Owner) return nullptr;
+  return ChosenItem(Menu, Position, [Owner](const TMenuItem* item) {
+    for (TMenuLink* link : fwmenus::LivingMenus())
+      if (*link->Window == Owner && Holds(*link->Count, *link->Items, item)) return true;
+    return false;
+  });
 }
 
 bool TranslateShortCut(MSG& Msg) {
@@ -246,3 +278,9 @@ bool TranslateShortCut(MSG& Msg) {
     }
   return false;
 }
+
+namespace {
+
+const bool kShortCutStepRegistered = (SetKeyStep(KeyStageShortCuts, TranslateShortCut), true);
+
+}  // namespace

@@ -69,14 +69,21 @@ struct TPopupMenu {
 // The item a command number names in a form's menus: the first, the main
 // menu's before the popup menu's, whose entry sends that command. 0 names
 // none (every item without a number has it), nor does an entry that opens a
-// drop-down.
+// drop-down, nor one that is disabled or hidden or lies in such a drop-down
+// (a user could not choose it; anyone can post a number).
 TMenuItem* FindCommandItem(const TMainMenu& Main, const TPopupMenu& Popup, int Id);
 
 // The item of the entry at Position in the native menu Menu, when that entry
 // belongs to one of the two menus; null otherwise. Every framework menu
 // reports a choice this way (WM_MENUCOMMAND), which names the very entry
-// however many items share its number.
+// however many items share its number. Disabled and hidden entries, and those
+// of a disabled or hidden drop-down, give null.
 TMenuItem* FindChosenItem(const TMainMenu& Main, const TPopupMenu& Popup, HMENU Menu, int Position);
+
+// The same for every menu whose window is Owner: its bar, its popup menu and
+// any other popup menu shown for it. Null for an entry that is disabled or
+// hidden, or in a drop-down that is.
+TMenuItem* FindChosenItemFor(HWND Owner, HMENU Menu, int Position);
 
 // For the message loops: a key that is the shortcut of an enabled item in the
 // menus of the active window clicks that item; the menu key and Shift+F10 ask

@@ -119,6 +119,26 @@ TEST_F(EditTest, AMemoLeavesTabToTheDialogUnlessItWantsTabs) {
   EXPECT_TRUE(code() & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE));
 }
 
+// A record freed by its OnKeyPress at the first byte of "ü" hears no second
+// byte (its pages are gone by then) and the character goes nowhere.
+recordtest::Guarded<TEdit>* g_guarded = nullptr;
+int g_presses = 0;
+
+TEST_F(EditTest, AnEditFreedAtTheFirstByteOfACharacterHearsNoSecond) {
+  recordtest::Guarded<TEdit> guarded;
+  g_guarded = &guarded;
+  g_presses = 0;
+  TEdit* edit = guarded.Make(form.AsControl());
+  edit->OnKeyPress = [](TEdit*, char&) {
+    ++g_presses;
+    g_guarded->Destroy();
+  };
+  HWND window = edit->Handle;
+  SendMessageW(window, WM_CHAR, 0xFC, 1);
+  EXPECT_EQ(g_presses, 1);
+  EXPECT_FALSE(IsWindow(window));
+}
+
 }  // namespace
 
 namespace {

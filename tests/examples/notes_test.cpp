@@ -141,16 +141,17 @@ TEST_F(NotesTest, OpenTypeAndSaveThroughShortcutsAndTheOpenDialog) {
 }
 
 // Save on a new note asks for a name; the dialog adds the default extension.
+// Typed text outside ASCII reaches the file as it was typed.
 TEST_F(NotesTest, SavingANewNoteAsksForItsName) {
   app.NewButton.Click();
-  TypeAtEnd(L"hello");
+  TypeAtEnd(L"h\u00E9llo \u20AC");
   EXPECT_EQ(Caption(), "*Untitled - Notes");
   {
     DialogUser user(window, Path("note"));
     app.SaveButton.Click();  // returns when the dialog has closed
   }
   EXPECT_EQ(app.FileName, Path("note.txt"));
-  EXPECT_EQ(fwtest::ReadFile(Path("note.txt")), "hello\r\n");
+  EXPECT_EQ(fwtest::ReadFile(Path("note.txt")), "h\xC3\xA9llo \xE2\x82\xAC\r\n");
   EXPECT_EQ(Caption(), "note.txt - Notes");
   DeleteFileA(Path("note.txt").c_str());
 }

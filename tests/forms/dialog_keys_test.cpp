@@ -82,7 +82,8 @@ TEST_F(DialogKeysTest, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
   Key(edit.Handle, VK_RETURN);
   PumpDialog(form.Handle);
   EXPECT_EQ(Events(), (std::vector<std::string>{"ok"}));
-  Key(edit.Handle, VK_ESCAPE);
+  // Keys go to the focused window (the dialog manager may have moved it).
+  Key(GetFocus(), VK_ESCAPE);
   PumpDialog(form.Handle);
   EXPECT_EQ(Events(), (std::vector<std::string>{"ok", "cancel"}));
   // A default button that is a direct child: the dialog manager names it.

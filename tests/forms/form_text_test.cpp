@@ -2,7 +2,8 @@
 // characters. Characters typed as a person would (SendInput of Unicode keys
 // on the virtual display), through each of the framework's message loops: a
 // form hears each character as its UTF-8 bytes, one OnKeyPress per byte, and
-// an edit box inside it ends up holding the text, read back as UTF-8.
+// every text box inside it, a plain one or a record, ends up holding the
+// text, read back as UTF-8.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "app/application.h"
+#include "controls/edit.h"
+#include "controls/list_box.h"
 #include "forms/form.h"
 #include "support/win32_test.h"
 
@@ -43,17 +46,27 @@ TEST(FormText, Utf8CaptionAndTitleRoundTripThroughTheWideFunctions) {
 
 enum Loop { ProcessMessagesLoop, RunLoop, ModalLoop };
 
-// The world of one case: a form and an edit box inside it; the timer types
-// into Target once the loop runs, reads the edit box back and ends the loop
-// some ticks later (closing the modal form destroys its windows).
+// Where the keys go: the form itself, a plain system edit box, or a record
+// of each kind that holds text (a combo box's text lives in its edit field).
+enum Target { IntoForm, IntoSystemEdit, IntoEdit, IntoMemo, IntoDropDownCombo, IntoSimpleCombo };
+const char* const kTargetNames[] = {"form",  "system edit",         "TEdit",
+                                    "TMemo", "drop-down TComboBox", "simple TComboBox"};
+
+// The world of one case: a form with a text box of each kind; the timer
+// types into the target once the loop runs, reads the target back and ends
+// the loop some ticks later (closing the modal form destroys its windows).
 struct World {
   TForm form;
   TControl edit{"EDIT", "EDIT", "", 10, 10, 200, 24, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, nullptr};
-  HWND target = nullptr;
+  TEdit record{nullptr, "", 10, 40, 200, 24};
+  TMemo memo{nullptr, "", 10, 70, 200, 60};
+  TComboBox combo{nullptr, 10, 140, 200, 100};
+  HWND target = nullptr;  // has the focus
+  HWND holder = nullptr;  // holds the text
   Loop loop = RunLoop;
   int ticks = 0;
-  std::string keys;
-  std::string text, wideText;  // the edit's, read before the loop ends
+  std::string keys, recordKeys;  // what OnKeyPress of the form and of the TEdit heard
+  std::string text, wideText;    // the holder's, read before the loop ends
 };
 World* g_world = nullptr;
 
@@ -65,25 +78,43 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
     fwtest::TypeText(kTyped);
   } else if (w.ticks == 10) {
     KillTimer(nullptr, id);
-    w.text = w.edit.GetText();
+    int length = GetWindowTextLengthA(w.holder);
+    std::string text(length, '\0');
+    GetWindowTextA(w.holder, &text[0], length + 1);
+    w.text = text;
     wchar_t wide[16] = {};
-    GetWindowTextW(w.edit.Handle, wide, 16);
+    GetWindowTextW(w.holder, wide, 16);
     w.wideText = fwtest::Utf8(wide);
     if (w.loop == RunLoop) PostQuitMessage(0);
     if (w.loop == ModalLoop) PostMessageA(w.form.Handle, WM_CLOSE, 0, 0);
   }
 }
 
-TEST(TextInput, TypedCharactersArriveAsUtf8InEveryLoop) {
+HWND ComboEdit(TComboBox& combo) {
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo.Handle, &info);
+  return info.hwndItem;
+}
+
+TEST(TextInput, TypedCharactersArriveWholeInEveryLoopAndEveryTextRecord) {
   for (Loop loop : {ProcessMessagesLoop, RunLoop, ModalLoop}) {
-    for (bool intoEdit : {false, true}) {
+    for (Target into :
+         {IntoForm, IntoSystemEdit, IntoEdit, IntoMemo, IntoDropDownCombo, IntoSimpleCombo}) {
       World w;
       g_world = &w;
       w.loop = loop;
       w.form.SetParent(nullptr);
-      w.edit.SetParent(&w.form);
-      w.target = intoEdit ? w.edit.Handle : w.form.Handle;
+      for (TControl* c : {&w.edit, w.record.Self(), w.memo.Self(), w.combo.Self()})
+        c->SetParent(&w.form);
+      if (into == IntoSimpleCombo) w.combo.SetComboStyle(ComboSimple);
+      HWND targets[] = {w.form.Handle, w.edit.Handle,      w.record.Handle,
+                        w.memo.Handle, ComboEdit(w.combo), ComboEdit(w.combo)};
+      w.target = targets[into];
+      w.holder = into >= IntoDropDownCombo ? w.combo.Handle : w.target;
+      ASSERT_NE(w.target, nullptr) << kTargetNames[into];
       w.form.OnKeyPress = [](TForm*, char key) { g_world->keys += key; };
+      w.record.OnKeyPress = [](TEdit*, char& key) { g_world->recordKeys += key; };
       SetTimer(nullptr, 0, 30, Tick);
       if (loop == ModalLoop) {
         w.form.ShowModal();
@@ -95,9 +126,12 @@ TEST(TextInput, TypedCharactersArriveAsUtf8InEveryLoop) {
           while (w.ticks < 10) Application.ProcessMessages();
         }
       }
-      SCOPED_TRACE(testing::Message() << "loop " << loop << (intoEdit ? " into the edit" : ""));
-      EXPECT_EQ(w.keys, intoEdit ? "" : kTypedUtf8);
-      std::string text = intoEdit ? kTypedUtf8 : "";
+      SCOPED_TRACE(testing::Message() << "loop " << loop << " into the " << kTargetNames[into]);
+      // A form hears each character as its UTF-8 bytes; so does a record's
+      // OnKeyPress, while its window gets the character whole.
+      EXPECT_EQ(w.keys, into == IntoForm ? kTypedUtf8 : "");
+      EXPECT_EQ(w.recordKeys, into == IntoEdit ? kTypedUtf8 : "");
+      std::string text = into == IntoForm ? "" : kTypedUtf8;
       EXPECT_EQ(w.text, text);
       EXPECT_EQ(w.wideText, text);
     }

@@ -1,6 +1,7 @@
 // Child process: another program on the desktop that forges messages,
 // window bytes and properties for a window of the test process.
 //   form_forger MODE WINDOW [ADDRESS]   (WINDOW and ADDRESS in hex)
+//   form_forger post|send WINDOW MESSAGE WPARAM LPARAM   (all in hex)
 #include <windows.h>
 
 #include <cstdlib>
@@ -39,6 +40,20 @@ int main(int argc, char** argv) {
     SetWindowLongPtrA(window, 0, 0);
     return GetWindowLongPtrA(window, 0) == 0 ? 0 : 4;
   }
+  if (!strcmp(mode, "post") || !strcmp(mode, "send")) {
+    if (argc < 6) return 2;
+    auto hex = [](const char* text) { return static_cast<UINT_PTR>(strtoull(text, nullptr, 16)); };
+    UINT message = static_cast<UINT>(hex(argv[3]));
+    WPARAM wParam = hex(argv[4]);
+    LPARAM lParam = static_cast<LPARAM>(hex(argv[5]));
+    if (!strcmp(mode, "post")) return PostMessageA(window, message, wParam, lParam) ? 0 : 4;
+    DWORD_PTR answer;
+    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &answer)
+               ? 0
+               : 4;
+  }
+  if (!strcmp(mode, "modal-result"))
+    return SetPropA(window, "ModalResult", reinterpret_cast<HANDLE>(address)) ? 0 : 4;
   if (!strcmp(mode, "property"))
     return SetPropA(window, "TForm", reinterpret_cast<HANDLE>(address)) ? 0 : 4;
   if (!strcmp(mode, "free")) {

@@ -99,8 +99,8 @@ TEST_F(DriverTest, ClicksReachTheRecordsSlots) {
 }
 
 TEST_F(DriverTest, TypingGivesTheFocusAndSendsEveryCharacter) {
-  FW_EXPECT(fwtest::Type(edit, "plain, text"));
-  EXPECT_EQ(edit.GetText(), "plain, text");
+  FW_EXPECT(fwtest::Type(edit, "Grüße, 世界 😀"));
+  EXPECT_EQ(edit.GetText(), "Grüße, 世界 😀");
   HWND system = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 100, 120,
                                 24, form.Handle, nullptr, nullptr, nullptr);
   FW_EXPECT(fwtest::Type(system, "Grüße, 世界 😀"));
