@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // <0, 0 or >0 as a orders before, with or after b by folded code points.
@@ -17,6 +18,9 @@ inline bool SameTextUtf8(const std::string& a, const std::string& b) {
 bool ContainsText(const std::string& text, const std::string& part);
 // The text case-folded, in UTF-8 (invalid bytes kept as they are).
 std::string FoldCaseUtf8(const std::string& text);
+
+// Appends the code point as UTF-8 (one to four bytes).
+void AppendUtf8(std::string& out, uint32_t c);
 
 // How the string list's case-insensitive operations compare: by ASCII
 // letters only (the default), or by Unicode case folding.

@@ -55,22 +55,6 @@ inline void Later(void (*fn)(), UINT ms = 30) {
 }
 
 // Presses the keys in order and releases them in reverse, as real input.
-inline void Chord(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> inputs;
-  for (WORD vk : keys) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    inputs.push_back(in);
-  }
-  for (auto it = keys.end(); it != keys.begin();) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = *--it;
-    in.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(in);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+inline void Chord(std::initializer_list<WORD> keys) { fwtest::PressChord(keys); }
 
 }  // namespace formtest
