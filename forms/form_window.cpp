@@ -503,11 +503,11 @@ void OnContextMenu(TForm* f, MessageRecord& m) {
       GetClientRect(m.Window, &r);
       MapWindowPoints(m.Window, nullptr, reinterpret_cast<POINT*>(&r), 2);
     }
-    f->PopupMenu.Popup((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    f->PopupMenu.PopupAtPixels((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   } else if (SendMessageA(m.Window, WM_NCHITTEST, 0, m.LParam) != HTCLIENT) {
     f->DefaultHandler(m);  // the caption and frame keep the system menu
   } else if (from != m.Window) {
-    f->PopupMenu.Popup(pt.x, pt.y);
+    f->PopupMenu.PopupAtPixels(pt.x, pt.y);
   }
 }
 
@@ -563,7 +563,7 @@ void OnMouseMessage(TForm* f, MessageRecord& m) {
         POINT pt = {MouseX(m.LParam), MouseY(m.LParam)};
         ClientToScreen(f->Handle, &pt);
         if (!ContextPopupHandled(f, pt) && IsLivingForm(f))
-          f->PopupMenu.Popup(pt.x, pt.y);  // returns once the menu has closed
+          f->PopupMenu.PopupAtPixels(pt.x, pt.y);  // returns once the menu has closed
       }
       // The menu's loop ran every message: the form may be gone.
       if (IsLivingForm(f)) Fire(f->OnMouseDown, f, int(ButtonRight), x, y, keys);
