@@ -643,6 +643,9 @@ void PlaceAtUnits(TControl* c) {
     TControl* child = c->Children[i];
     if (!child->Handle || !(child->Style & WS_CHILD)) continue;
     child->ApplyBounds();
+    // What a control keeps in pixels of its own (a list's column widths) is
+    // set again, as Windows tells children; a second notice changes nothing.
+    if (IsLivingControl(child)) SendMessageW(child->Handle, WM_DPICHANGED_AFTERPARENT, 0, 0);
     if (IsLivingControl(child)) PlaceAtUnits(child);
   }
 }
