@@ -662,8 +662,17 @@ void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   const RECT to = *suggested;
   const int before = WindowDpi(m.Window);
   NoteWindowDpi(m.Window, dpi);
-  // An icon that follows the window loads for the new DPI from now on.
-  if (f->Icon.PixelsPerInch == 0 || f->Icon.PixelsPerInch == before) f->Icon.PixelsPerInch = dpi;
+  // An icon that follows the window loads for the new DPI from now on, and
+  // is loaded again at its size (if it came from a file or resource); the
+  // old image is held until the window shows the new one.
+  if (f->Icon.PixelsPerInch == 0 || f->Icon.PixelsPerInch == before) {
+    f->Icon.PixelsPerInch = dpi;
+    TIcon previous(f->Icon);
+    if (f->Icon.Reload()) {
+      if (!IsLivingForm(f)) return;
+      SendMessageA(m.Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(f->Icon.Handle));
+    }
+  }
   // Built for the new DPI (unless the program fixed the font's DPI) and
   // handed to the controls without a redraw each: the whole window is drawn
   // again at the end.
