@@ -318,6 +318,10 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         break;
       case WM_DPICHANGED_AFTERPARENT:
         ColumnsAtWindowDpi(v);
+        // Lists the program built again for the new DPI: the rows are
+        // measured for their images' new size.
+        if (v->SmallImages) Send(h, LVM_SETIMAGELIST, LVSIL_SMALL, v->SmallImages->Handle);
+        if (v->LargeImages) Send(h, LVM_SETIMAGELIST, LVSIL_NORMAL, v->LargeImages->Handle);
         break;
       case WM_CONTEXTMENU:
         if (ShowOwnMenu(v, h, l)) return 0;

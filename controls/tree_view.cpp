@@ -321,6 +321,9 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         break;
       case WM_DPICHANGED_AFTERPARENT:
         IndentAtWindowDpi(t);
+        // A list the program built again for the new DPI: the rows are
+        // measured for its images' new size.
+        if (t->Images) Send(h, TVM_SETIMAGELIST, TVSIL_NORMAL, t->Images->Handle);
         break;
       case WM_CONTEXTMENU:
         if (ShowOwnMenu(t, h, l)) return 0;

@@ -643,10 +643,20 @@ void PlaceAtUnits(TControl* c) {
     TControl* child = c->Children[i];
     if (!child->Handle || !(child->Style & WS_CHILD)) continue;
     child->ApplyBounds();
-    // What a control keeps in pixels of its own (a list's column widths) is
-    // set again, as Windows tells children; a second notice changes nothing.
-    if (IsLivingControl(child)) SendMessageW(child->Handle, WM_DPICHANGED_AFTERPARENT, 0, 0);
     if (IsLivingControl(child)) PlaceAtUnits(child);
+  }
+}
+
+// Windows tells every child once its top-level window has handled the change
+// (after OnDpiChanged, which may have rebuilt image lists), and so does the
+// form: what a control keeps in pixels of its own (a list's column widths,
+// its images' size) is set again. A second notice changes nothing.
+void TellChildrenOfDpi(TControl* c) {
+  for (size_t i = 0; IsLivingControl(c) && i < c->Children.size(); ++i) {
+    TControl* child = c->Children[i];
+    if (!child->Handle || !(child->Style & WS_CHILD)) continue;
+    SendMessageW(child->Handle, WM_DPICHANGED_AFTERPARENT, 0, 0);
+    if (IsLivingControl(child)) TellChildrenOfDpi(child);
   }
 }
 
@@ -704,6 +714,7 @@ void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   RedrawWindow(m.Window, nullptr, nullptr,
                RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
   Fire(f->OnDpiChanged, f, before, dpi);
+  if (IsLivingForm(f)) TellChildrenOfDpi(f);
 }
 
 void OnNcDestroyMessage(TForm* f, MessageRecord& m) {

@@ -13,6 +13,7 @@
 #include "app/dpi.h"
 #include "controls/list_view.h"
 #include "controls/tree_view.h"
+#include "graphics/image_list.h"
 #include "menus/menu.h"
 #include "record_fixture.h"
 #include "support/list_input.h"
@@ -183,6 +184,34 @@ TEST_F(DpiLists, TreeIndentNodeRectsAndARealClickAreUnits) {
   top->SetExpanded(FALSE);
   const RECT hidden = children[0]->DisplayRect();
   EXPECT_TRUE(IsRectEmpty(&hidden));
+}
+
+TImageList* g_images;
+// As a program does: its image list built again at the new DPI's size.
+void RebuildImages(TForm*, int, int newDpi) {
+  g_images->SetWidth(UnitsToPixels(16, newDpi));
+  g_images->SetHeight(UnitsToPixels(16, newDpi));
+}
+
+// Image lists the program builds again in OnDpiChanged reach the views: their
+// rows are measured for the images' new size.
+TEST_F(DpiLists, ImagesRebuiltForTheNewDpiSizeTheRows) {
+  TImageList images;
+  g_images = &images;
+  RebuildImages(&form, 0, home);
+  list.AddColumn("Name", 120);
+  list.Add("row");
+  list.SetSmallImages(&images);
+  tree.Add(nullptr, "node");
+  tree.SetImages(&images);
+  form.OnDpiChanged = RebuildImages;
+  for (int dpi : {away, home, away}) {
+    fwtest::MoveToDisplayOf(form.Handle, dpi);
+    const int size = UnitsToPixels(16, dpi);
+    const RECT row = NativeRowRect(list, 0);
+    EXPECT_GE(row.bottom - row.top, size) << dpi;
+    EXPECT_GE(SendMessageW(tree.Handle, TVM_GETITEMHEIGHT, 0, 0), size) << dpi;
+  }
 }
 
 // A real right click on a row opens the list's own menu where the mouse is,
