@@ -67,6 +67,10 @@ void TControl::CreateHandle() {
   const int dpi = WindowDpi(ParentHandle);
   const int x = Pixels(Left, dpi), y = Pixels(Top, dpi);
   const int cx = Pixels(Width, dpi), cy = Pixels(Height, dpi);
+  // A child gets its identifier from CreateWindowEx itself (its menu
+  // argument): a SetWindowLong afterwards is one more server round trip.
+  const bool child = (Style & WS_CHILD) != 0;
+  const int id = child ? (ControlId ? ControlId : FreeIdentifier(this)) : 0;
   CreatingControl = this;
   if (EqualsIgnoringCase(BaseClassName, "MDICLIENT")) {
     CLIENTCREATESTRUCT ccs = {nullptr, kMdiFirstChild};
@@ -74,8 +78,9 @@ void TControl::CreateHandle() {
         CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, x, y, cx, cy, ParentHandle,
                         reinterpret_cast<HMENU>(kMdiClientMenuId), instance, &ccs);
   } else {
-    Handle = CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, x, y, cx, cy,
-                             ParentHandle, nullptr, instance, nullptr);
+    Handle =
+        CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, x, y, cx, cy, ParentHandle,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   }
   CreatingControl = nullptr;
   if (!Handle) return;
@@ -86,9 +91,9 @@ void TControl::CreateHandle() {
     if (!IsLivingControl(this)) return;  // freed in OnResize
   }
   // A top-level window keeps its menu where a child keeps its identifier.
-  if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD) {
-    if (ControlId == 0) ControlId = FreeIdentifier(this);
-    SetWindowLongA(Handle, GWL_ID, ControlId);
+  if (child) {
+    ControlId = id;
+    if (GetWindowLongA(Handle, GWL_ID) != id) SetWindowLongA(Handle, GWL_ID, id);
   }
   // A child shows its container's font (a form's Font): the system would give
   // it the System font.
@@ -121,5 +126,8 @@ void TControl::CreateHandle() {
   Realign();
   if (!IsLivingControl(this)) return;
   CreateHint();
-  UpdateWindow(Handle);
+  // A child paints with its parent's next WM_PAINT, as one made raw does
+  // (inside a hidden parent nothing shows): painting each at once made
+  // filling a shown form a third dearer.
+  if (!child) UpdateWindow(Handle);
 }

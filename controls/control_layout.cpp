@@ -59,8 +59,10 @@ void Apply(HWND parent, const std::vector<Move>& moves, int dpi) {
     if (m.c->Handle) ++windows;
   }
   if (!windows) return;
-  // Inside a hidden window nothing shows: it paints whole when shown.
-  const UINT quiet = parent && !IsWindowVisible(parent) ? SWP_NOREDRAW | SWP_NOCOPYBITS : 0;
+  // Inside a hidden window nothing shows: it paints whole when shown, and
+  // erasing it after each move (a server round trip) is left to that paint.
+  const UINT quiet =
+      parent && !IsWindowVisible(parent) ? SWP_NOREDRAW | SWP_NOCOPYBITS | SWP_DEFERERASE : 0;
   HDWP batch = BeginDeferWindowPos(windows);
   std::vector<HWND> moved;
   for (const Move& m : moves) {
