@@ -64,6 +64,17 @@ void TControl::CreateHandle() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   // A new window takes its parent's DPI; a top-level one the system's until
   // it is known on which display it landed.
+  // A new row is made where its parent's next pass puts it: moving it there
+  // afterwards (a resize) costs the system half of making it.
+  if (Unlisted && Parent && Align != AlignNone) {
+    int l, t, w, h;
+    if (NextRowPlace(this, l, t, w, h)) {
+      Left = l;
+      Top = t;
+      Width = w;
+      Height = h;
+    }
+  }
   const int dpi = WindowDpi(ParentHandle);
   const int x = Pixels(Left, dpi), y = Pixels(Top, dpi);
   const int cx = Pixels(Width, dpi), cy = Pixels(Height, dpi);

@@ -123,6 +123,45 @@ bool TakesPlace(const TControl* c) {
   return c->Visible != 0;
 }
 
+bool NextRowPlace(const TControl* c, int& left, int& top, int& width, int& height) {
+  TControl* p = c->Parent;
+  if (!p || (c->Align != AlignTop && c->Align != AlignBottom) || !TakesPlace(c) || c->AutoSize ||
+      p->AutoSize || p->AlignLock > 0 || EqualsIgnoringCase(p->BaseClassName, "systabcontrol32"))
+    return false;
+  // The row this one follows: the last one of its side that takes place,
+  // looked for a few siblings back (none at all when all were looked at).
+  const TControl* previous = nullptr;
+  const int n = static_cast<int>(p->Children.size());
+  int k = n - 1;
+  for (; k >= 0 && n - k <= 8; --k) {
+    const TControl* s = p->Children[k];
+    if (s->Align == c->Align && TakesPlace(s)) {
+      previous = s;
+      break;
+    }
+  }
+  if (!previous && k >= 0) return false;
+  const Box client = ClientBox(p, WindowDpi(p->Handle));
+  const TSpacing pad = p->GetLayout().Padding;
+  const TSpacing& m = c->GetLayout().Margins;
+  int w = client.w - pad.Left - pad.Right - m.Left - m.Right, h = c->Height;
+  Constrain(c, w, h);
+  left = pad.Left + m.Left;
+  width = w;
+  height = h;
+  if (c->Align == AlignTop) {
+    const int edge = previous
+                         ? previous->Top + previous->Height + previous->GetLayout().Margins.Bottom
+                         : pad.Top;
+    top = edge + m.Top;
+  } else {
+    const int edge =
+        previous ? previous->Top - previous->GetLayout().Margins.Top : client.h - pad.Bottom;
+    top = edge - m.Bottom - h;
+  }
+  return true;
+}
+
 void TControl::Realign() {
   if (AlignLock > 0) {
     AlignPending = true;
