@@ -84,7 +84,7 @@ HWND RawChild(HWND parent, int x, int y, int w, int h) {
 std::unique_ptr<TControl> Child(TControl* parent, int x, int y, int w, int h) {
   auto c = std::make_unique<TControl>(ChildClass(), "", "", x, y, w, h, WS_CHILD | WS_VISIBLE, 0,
                                       nullptr);
-  c->SetParent(parent);
+  if (parent) c->SetParent(parent);
   return c;
 }
 
@@ -164,10 +164,13 @@ namespace {
 
 // Showing a form (made beforehand, hidden) with n top-aligned children:
 // made, aligned and shown, against the same windows made at their final
-// rectangles and shown.
+// rectangles and shown. Each child is given its parent, then its alignment
+// (its window is then resized once), or the other way round (its window is
+// made in its row).
 struct AlignedShow {
   int n;
-  explicit AlignedShow(int count) : n(count) {}
+  bool alignFirst = false;
+  explicit AlignedShow(int count, bool alignedFirst = false) : n(count), alignFirst(alignedFirst) {}
   std::vector<std::unique_ptr<TForm>> forms;
   std::vector<std::vector<std::unique_ptr<TControl>>> kids;
   std::vector<HWND> raws;
@@ -184,8 +187,14 @@ struct AlignedShow {
       TForm& form = *forms[forms.size() - meter.runs() + r];
       auto& list = kids[kids.size() - meter.runs() + r];
       for (int k = 0; k < n; ++k) {
-        list.push_back(Child(&form, 0, 0, 50, 1));
-        list.back()->SetAlign(AlignTop);
+        if (alignFirst) {
+          list.push_back(Child(nullptr, 0, 0, 50, 1));
+          list.back()->SetAlign(AlignTop);
+          list.back()->SetParent(&form);
+        } else {
+          list.push_back(Child(&form, 0, 0, 50, 1));
+          list.back()->SetAlign(AlignTop);
+        }
       }
       form.SetVisible(TRUE);
       UpdateWindow(form.Handle);
@@ -209,6 +218,10 @@ struct AlignedShow {
     for (HWND w : raws) DestroyWindow(w);
     raws.clear();
   }
+};
+
+struct AlignedShowAlignFirst : AlignedShow {
+  explicit AlignedShowAlignFirst(int count) : AlignedShow(count, true) {}
 };
 
 // Making n children of a shown form, against CreateWindowEx of the same.
@@ -273,30 +286,30 @@ void Growth(const std::string& row, int small, int large) {
   fwbench::Record(row, std::log(fw[1] / fw[0]) / span, std::log(raw[1] / raw[0]) / span, 0);
 }
 
-}  // namespace
-
 // Paired rows at 100 and 1,000 (a sample at 5,000 lasts seconds); the
 // growth to 5,000 from the fastest of three timings.
-FW_BENCH_CASE("show a form with N aligned children", 1.2) {
+template <typename Case>
+void RowsAndGrowth(const std::string& row, double target) {
   for (int n : {100, 1000}) {
-    AlignedShow c(n);
+    Case c(n);
     fwbench::CompareRow(
-        "show a form with N aligned children N=" + std::to_string(n), 1.2,
-        [&](fwbench::Meter& m) { c.Framework(m); }, [&](fwbench::Meter& m) { c.Raw(m); });
+        row + " N=" + std::to_string(n), target, [&](fwbench::Meter& m) { c.Framework(m); },
+        [&](fwbench::Meter& m) { c.Raw(m); });
   }
-  Growth<AlignedShow>(
-      "show a form with N aligned children: time exponent over N=100..5000 "
-      "(framework, raw)",
-      100, 5000);
+  Growth<Case>(row + ": time exponent over N=100..5000 (framework, raw)", 100, 5000);
+}
+
+}  // namespace
+
+FW_BENCH_CASE("show a form with N aligned children", 1.2) {
+  RowsAndGrowth<AlignedShow>("show a form with N aligned children", 1.2);
+}
+
+FW_BENCH_CASE("show a form with N aligned children set before their parent", 1.2) {
+  RowsAndGrowth<AlignedShowAlignFirst>(
+      "show a form with N aligned children set before their parent", 1.2);
 }
 
 FW_BENCH_CASE("make N children of a form", 1.15) {
-  for (int n : {100, 1000}) {
-    MakeChildren c(n);
-    fwbench::CompareRow(
-        "make N children of a form N=" + std::to_string(n), 1.15,
-        [&](fwbench::Meter& m) { c.Framework(m); }, [&](fwbench::Meter& m) { c.Raw(m); });
-  }
-  Growth<MakeChildren>("make N children of a form: time exponent over N=100..5000 (framework, raw)",
-                       100, 5000);
+  RowsAndGrowth<MakeChildren>("make N children of a form", 1.15);
 }

@@ -326,6 +326,10 @@ RECT PlacementPixels(int left, int top, int width, int height, int dpi);
 // True when the child counts in its parent's layout: shown by its own style,
 // whether or not its parent is.
 bool TakesPlace(const TControl* child);
+// Where a new top- or bottom-aligned child (not yet listed) lands in its
+// parent's next pass, when the row before it says so: its window is then made
+// there, and the pass does not move it. False where that is not known cheaply.
+bool NextRowPlace(const TControl* child, int& left, int& top, int& width, int& height);
 
 // True while the record is a control that has not been destroyed.
 bool IsLivingControl(const TControl* control);

@@ -64,9 +64,24 @@ void TControl::CreateHandle() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   // A new window takes its parent's DPI; a top-level one the system's until
   // it is known on which display it landed.
+  // A new row is made where its parent's next pass puts it: moving it there
+  // afterwards (a resize) costs the system half of making it.
+  if (Unlisted && Parent && Align != AlignNone) {
+    int l, t, w, h;
+    if (NextRowPlace(this, l, t, w, h)) {
+      Left = l;
+      Top = t;
+      Width = w;
+      Height = h;
+    }
+  }
   const int dpi = WindowDpi(ParentHandle);
   const int x = Pixels(Left, dpi), y = Pixels(Top, dpi);
   const int cx = Pixels(Width, dpi), cy = Pixels(Height, dpi);
+  // A child gets its identifier from CreateWindowEx itself (its menu
+  // argument): a SetWindowLong afterwards is one more server round trip.
+  const bool child = (Style & WS_CHILD) != 0;
+  const int id = child ? (ControlId ? ControlId : FreeIdentifier(this)) : 0;
   CreatingControl = this;
   if (EqualsIgnoringCase(BaseClassName, "MDICLIENT")) {
     CLIENTCREATESTRUCT ccs = {nullptr, kMdiFirstChild};
@@ -74,8 +89,9 @@ void TControl::CreateHandle() {
         CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, x, y, cx, cy, ParentHandle,
                         reinterpret_cast<HMENU>(kMdiClientMenuId), instance, &ccs);
   } else {
-    Handle = CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, x, y, cx, cy,
-                             ParentHandle, nullptr, instance, nullptr);
+    Handle =
+        CreateWindowExA(ExStyle, ClassName.c_str(), Text.c_str(), Style, x, y, cx, cy, ParentHandle,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   }
   CreatingControl = nullptr;
   if (!Handle) return;
@@ -86,9 +102,9 @@ void TControl::CreateHandle() {
     if (!IsLivingControl(this)) return;  // freed in OnResize
   }
   // A top-level window keeps its menu where a child keeps its identifier.
-  if (GetWindowLongA(Handle, GWL_STYLE) & WS_CHILD) {
-    if (ControlId == 0) ControlId = FreeIdentifier(this);
-    SetWindowLongA(Handle, GWL_ID, ControlId);
+  if (child) {
+    ControlId = id;
+    if (GetWindowLongA(Handle, GWL_ID) != id) SetWindowLongA(Handle, GWL_ID, id);
   }
   // A child shows its container's font (a form's Font): the system would give
   // it the System font.
@@ -121,5 +137,8 @@ void TControl::CreateHandle() {
   Realign();
   if (!IsLivingControl(this)) return;
   CreateHint();
-  UpdateWindow(Handle);
+  // A child paints with its parent's next WM_PAINT, as one made raw does
+  // (inside a hidden parent nothing shows): painting each at once made
+  // filling a shown form a third dearer.
+  if (!child) UpdateWindow(Handle);
 }

@@ -59,8 +59,10 @@ void Apply(HWND parent, const std::vector<Move>& moves, int dpi) {
     if (m.c->Handle) ++windows;
   }
   if (!windows) return;
-  // Inside a hidden window nothing shows: it paints whole when shown.
-  const UINT quiet = parent && !IsWindowVisible(parent) ? SWP_NOREDRAW | SWP_NOCOPYBITS : 0;
+  // Inside a hidden window nothing shows: it paints whole when shown, and
+  // erasing it after each move (a server round trip) is left to that paint.
+  const UINT quiet =
+      parent && !IsWindowVisible(parent) ? SWP_NOREDRAW | SWP_NOCOPYBITS | SWP_DEFERERASE : 0;
   HDWP batch = BeginDeferWindowPos(windows);
   std::vector<HWND> moved;
   for (const Move& m : moves) {
@@ -119,6 +121,45 @@ void AnchorAxis(bool low, bool high, int base, int size, int grown, int& pos, in
 bool TakesPlace(const TControl* c) {
   if (c->Handle) return (GetWindowLongA(c->Handle, GWL_STYLE) & WS_VISIBLE) != 0;
   return c->Visible != 0;
+}
+
+bool NextRowPlace(const TControl* c, int& left, int& top, int& width, int& height) {
+  TControl* p = c->Parent;
+  if (!p || (c->Align != AlignTop && c->Align != AlignBottom) || !TakesPlace(c) || c->AutoSize ||
+      p->AutoSize || p->AlignLock > 0 || EqualsIgnoringCase(p->BaseClassName, "systabcontrol32"))
+    return false;
+  // The row this one follows: the last one of its side that takes place,
+  // looked for a few siblings back (none at all when all were looked at).
+  const TControl* previous = nullptr;
+  const int n = static_cast<int>(p->Children.size());
+  int k = n - 1;
+  for (; k >= 0 && n - k <= 8; --k) {
+    const TControl* s = p->Children[k];
+    if (s->Align == c->Align && TakesPlace(s)) {
+      previous = s;
+      break;
+    }
+  }
+  if (!previous && k >= 0) return false;
+  const Box client = ClientBox(p, WindowDpi(p->Handle));
+  const TSpacing pad = p->GetLayout().Padding;
+  const TSpacing& m = c->GetLayout().Margins;
+  int w = client.w - pad.Left - pad.Right - m.Left - m.Right, h = c->Height;
+  Constrain(c, w, h);
+  left = pad.Left + m.Left;
+  width = w;
+  height = h;
+  if (c->Align == AlignTop) {
+    const int edge = previous
+                         ? previous->Top + previous->Height + previous->GetLayout().Margins.Bottom
+                         : pad.Top;
+    top = edge + m.Top;
+  } else {
+    const int edge =
+        previous ? previous->Top - previous->GetLayout().Margins.Top : client.h - pad.Bottom;
+    top = edge - m.Bottom - h;
+  }
+  return true;
 }
 
 void TControl::Realign() {

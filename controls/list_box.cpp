@@ -58,9 +58,41 @@ int Count(HWND h, const ItemMessages& k) {
   return h && n != k.error ? static_cast<int>(n) : 0;
 }
 
+// Where lines may go straight to the system's procedure: while the window's
+// procedure is still the record class's own, which only passes them on, and
+// the items are texts (an owner-drawn list without strings takes data). A
+// message sent runs the system's dispatch and the record's procedure per line.
+WNDPROC DirectItemProc(HWND h, const ItemMessages& k) {
+  const TControlClass& c = &k == &kListBox ? ListBoxClass : ComboBoxClass;
+  if (!h || !c.BaseProc || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC)) != c.Proc)
+    return nullptr;
+  const DWORD ownerDrawn = &k == &kListBox ? LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE
+                                           : CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE;
+  return GetWindowLongW(h, GWL_STYLE) & ownerDrawn ? nullptr : c.BaseProc;
+}
+
+// One line added, read in the process code page as the ...A message would
+// read it; a long line takes the spare buffer, reused from line to line.
+LRESULT AddLine(HWND h, const ItemMessages& k, WNDPROC direct, const char* text,
+                std::wstring& spare) {
+  if (!direct) return Send(h, k.add, 0, reinterpret_cast<LPARAM>(text));
+  const int length = static_cast<int>(strlen(text));
+  const int n = length ? MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0) : 0;
+  wchar_t local[128];
+  wchar_t* wide = local;
+  if (n >= 128) {
+    if (spare.size() < static_cast<size_t>(n) + 1) spare.resize(n + 1);
+    wide = &spare[0];
+  }
+  if (n) MultiByteToWideChar(CP_ACP, 0, text, length, wide, n);
+  wide[n] = L'\0';
+  return CallWindowProcW(direct, h, k.add, 0, reinterpret_cast<LPARAM>(wide));
+}
+
 int AddItem(HWND h, const ItemMessages& k, const char* text) {
   if (!h) return -1;
-  LRESULT at = Send(h, k.add, 0, reinterpret_cast<LPARAM>(text));
+  std::wstring spare;
+  LRESULT at = AddLine(h, k, DirectItemProc(h, k), text, spare);
   return at < 0 ? -1 : static_cast<int>(at);
 }
 
@@ -130,8 +162,9 @@ void FillItems(HWND h, const ItemMessages& k, const TStringList& items) {
   size_t bytes = 0;
   for (int32_t i = 0; i < items.Count; ++i) bytes += strlen(items.Items[i]) + 1;
   Send(h, k.initStorage, static_cast<WPARAM>(items.Count), static_cast<LPARAM>(bytes));
-  for (int32_t i = 0; i < items.Count; ++i)
-    Send(h, k.add, 0, reinterpret_cast<LPARAM>(items.Items[i]));
+  const WNDPROC direct = DirectItemProc(h, k);
+  std::wstring spare;
+  for (int32_t i = 0; i < items.Count; ++i) AddLine(h, k, direct, items.Items[i], spare);
 }
 
 // --- the items a record keeps while it has no window -------------------------

@@ -302,7 +302,10 @@ TEST(CreateHandle, TellsTheWindowAndClearsCreatingControl) {
   fwtest::OnMessage = nullptr;
   EXPECT_EQ(g_creating_seen, &c);
   EXPECT_EQ(CreatingControl, nullptr);
-  EXPECT_EQ(g_create_menu, nullptr);
+  // The identifier comes with the window: its own procedure reads it from the
+  // first message on.
+  EXPECT_EQ(reinterpret_cast<UINT_PTR>(g_create_menu), 1001u);
+  EXPECT_EQ(GetWindowLongA(c.GetHandle(), GWL_ID), 1001);
   EXPECT_EQ(fwtest::CountMessages(c.GetHandle(), FM_CREATED), 1u);
   EXPECT_FALSE(IsWindowVisible(c.GetHandle()));
   EXPECT_NE(c.HintWindow, nullptr);  // laid out and hinted all the same

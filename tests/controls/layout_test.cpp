@@ -65,7 +65,7 @@ struct LayoutTest : ::testing::Test {
   std::unique_ptr<TControl> Child(TControl* parent, Rect r, DWORD style = WS_VISIBLE) {
     auto c = std::make_unique<TControl>(LoggingClass(), "", "", r.x, r.y, r.w, r.h,
                                         WS_CHILD | style, 0, nullptr);
-    c->SetParent(parent);
+    if (parent) c->SetParent(parent);
     return c;
   }
   void ExpectAt(TControl& c, Rect want, const std::string& what) {
@@ -312,6 +312,50 @@ TEST_F(LayoutTest, AFormBuiltHiddenIsLaidOutOnceBeforeItIsShown) {
   hidden.SetVisible(FALSE);
   rows[0]->SetHeight(40);
   EXPECT_EQ(rows[1]->GetTop(), 40);
+}
+
+// A row given its alignment before its parent gets its window in its row,
+// so the pass that follows moves nothing: in a form built hidden (top and
+// bottom rows, margins, padding, a hidden row that takes no room) and in a
+// shown container.
+TEST_F(LayoutTest, RowsAlignedBeforeTheirParentAreMadeInPlace) {
+  TForm hidden;
+  hidden.SetParent(nullptr);
+  hidden.SetBounds(0, 0, 300, 300);
+  hidden.SetPadding({2, 3, 4, 5});
+  const int aligns[] = {AlignTop, AlignBottom, AlignTop, AlignBottom, AlignTop};
+  std::vector<std::unique_ptr<TControl>> rows;
+  for (int i = 0; i < 5; ++i) {
+    DWORD shown = i == 2 ? 0 : WS_VISIBLE;
+    rows.push_back(Child(nullptr, {0, 0, 10, 10 + i}, shown));
+    rows.back()->SetAlign(aligns[i]);
+    rows.back()->SetMargins({1, 1, 1, 1});
+    rows.back()->SetParent(&hidden);
+  }
+  RECT client;
+  GetClientRect(hidden.Handle, &client);
+  const int w = PixelsToUnits(client.right, WindowDpi(hidden.Handle));
+  const int h = PixelsToUnits(client.bottom, WindowDpi(hidden.Handle));
+  fwtest::Log().clear();
+  hidden.SetVisible(TRUE);
+  for (auto& r : rows) EXPECT_EQ(Moves(*r), 0u);
+  ExpectAt(*rows[0], {3, 4, w - 8, 10}, "first top row");
+  ExpectAt(*rows[4], {3, 16, w - 8, 14}, "top row after the hidden one");
+  ExpectAt(*rows[1], {3, h - 17, w - 8, 11}, "first bottom row");
+  ExpectAt(*rows[3], {3, h - 32, w - 8, 13}, "second bottom row");
+  ExpectAt(*rows[2], {0, 0, 10, 12}, "hidden row");
+
+  auto plain = Child(p.get(), {0, 0, 10, 5});
+  std::vector<std::unique_ptr<TControl>> shownRows;
+  for (int i = 0; i < 3; ++i) {
+    shownRows.push_back(Child(nullptr, {0, 0, 10, 5}));
+    shownRows.back()->SetAlign(AlignTop);
+    shownRows.back()->SetParent(p.get());
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Moves(*shownRows[i]), Moves(*plain)) << i;
+    ExpectAt(*shownRows[i], {0, 5 * i, 200, 5}, "shown row " + std::to_string(i));
+  }
 }
 
 // ---- The model ----

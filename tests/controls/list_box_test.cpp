@@ -90,6 +90,40 @@ TYPED_TEST(ItemsTest, ItemIndexSortingAndASelectionNotification) {
   EXPECT_EQ(list.GetCount(), 0);
 }
 
+// Lines the record hands straight to the system's procedure must read as a
+// sent message would, long or not, and a procedure a program put in front of
+// the list must still see every line.
+int g_linesSeen = 0;
+WNDPROC g_listProc = nullptr;
+
+LRESULT CALLBACK CountLines(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == LB_ADDSTRING || m == CB_ADDSTRING) ++g_linesSeen;
+  return CallWindowProcW(g_listProc, h, m, w, l);
+}
+
+TYPED_TEST(ItemsTest, LinesOfAnyLengthReadAsSentAndPassAProcedureInFront) {
+  TypeParam list(this->form.AsControl());
+  const std::string longLine = std::string(300, 'x') + "\xC3\xA4\xE4\xB8\x96";
+  EXPECT_EQ(list.Add(longLine), 0);
+  EXPECT_EQ(list.Add(""), 1);
+  EXPECT_EQ(list.Add("\xC3\xA9t\xC3\xA9"), 2);
+  EXPECT_EQ(ItemsOf(list), (std::vector<std::string>{longLine, "", "\xC3\xA9t\xC3\xA9"}));
+  TStringList lines;
+  lines.Add("\xC3\xA4");
+  lines.Add(longLine);
+  list.SetItems(lines);
+  EXPECT_EQ(ItemsOf(list), (std::vector<std::string>{"\xC3\xA4", longLine}));
+
+  g_linesSeen = 0;
+  g_listProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(list.Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountLines)));
+  list.Add("one");
+  list.SetItems(lines);
+  EXPECT_EQ(g_linesSeen, 3);
+  EXPECT_EQ(ItemsOf(list), (std::vector<std::string>{"\xC3\xA4", longLine}));
+  SetWindowLongPtrW(list.Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProc));
+}
+
 using ListBoxTest = RecordTest;
 
 TEST_F(ListBoxTest, MultiSelectKeepsSeveralSelected) {
