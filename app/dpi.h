@@ -17,6 +17,9 @@ constexpr int kUnitDpi = 96;
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4
 #endif
+#ifndef WM_DPICHANGED_AFTERPARENT
+#define WM_DPICHANGED_AFTERPARENT 0x02E3
+#endif
 
 // Pixels at `dpi` for a length or position in units.
 inline int UnitsToPixels(int units, int dpi) {

@@ -119,13 +119,32 @@ void NumberColumns(HWND h, int count) {
   }
 }
 
+// The DPI of the window, once the columns' pixels are those of it: after a
+// move to another DPI each column gets its units in the new pixels (the user
+// may have dragged it, so the units are read at the old DPI first).
+int ColumnsAtWindowDpi(TListView* v) {
+  const int dpi = WindowDpi(v->Handle);
+  if (v->ColumnDpi > 0 && v->ColumnDpi != dpi && v->Handle) {
+    const int before = v->ColumnDpi;
+    v->ColumnDpi = dpi;  // the control's notices of the new widths read them so
+    for (int i = 0; i < v->GetColumnCount(); ++i) {
+      const int pixels = static_cast<int>(Send(v->Handle, LVM_GETCOLUMNWIDTH, i));
+      v->Columns[i].Width = PixelsToUnits(pixels, before);
+      Send(v->Handle, LVM_SETCOLUMNWIDTH, i,
+           MAKELPARAM(UnitsToPixels(v->Columns[i].Width, dpi), 0));
+    }
+  }
+  v->ColumnDpi = dpi;
+  return dpi;
+}
+
 void InsertNativeColumn(TListView* v, int index) {
   const TListColumn& col = v->Columns[index];
   std::wstring caption = WideText(col.Caption);
   LVCOLUMNW c = {};
   c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
   c.pszText = &caption[0];
-  c.cx = UnitsToPixels(col.Width, WindowDpi(v->Handle));
+  c.cx = UnitsToPixels(col.Width, ColumnsAtWindowDpi(v));
   c.fmt = index == 0 ? LVCFMT_LEFT : kColumnFormat[col.Alignment];
   c.iSubItem = index;
   Send(v->Handle, LVM_INSERTCOLUMNW, index, &c);
@@ -152,6 +171,7 @@ void Restore(TListView* v) {
   Send(h, CCM_SETUNICODEFORMAT, TRUE);
   if (v->UpdateCount) Send(h, WM_SETREDRAW, FALSE);
   Send(h, LVM_SETEXTENDEDLISTVIEWSTYLE, kExMask, ExStylesOf(v));
+  v->ColumnDpi = WindowDpi(h);  // the columns go in at the units the record holds
   if (v->SmallImages) Send(h, LVM_SETIMAGELIST, LVSIL_SMALL, v->SmallImages->Handle);
   if (v->LargeImages) Send(h, LVM_SETIMAGELIST, LVSIL_NORMAL, v->LargeImages->Handle);
   for (int i = 0; i < v->GetColumnCount(); ++i) InsertNativeColumn(v, i);
@@ -176,7 +196,7 @@ void Restore(TListView* v) {
 // WM_DESTROY: what only the control knew stays in the record.
 void Save(TListView* v) {
   HWND h = v->Handle;
-  int dpi = WindowDpi(h);
+  int dpi = ColumnsAtWindowDpi(v);
   for (int i = 0; i < v->GetColumnCount(); ++i)
     v->Columns[i].Width = PixelsToUnits(static_cast<int>(Send(h, LVM_GETCOLUMNWIDTH, i)), dpi);
   if (v->OwnerData) {
@@ -296,6 +316,13 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       case WM_PAINT:
         v->DataIndex = -1;  // the program's rows may have changed since
         break;
+      case WM_DPICHANGED_AFTERPARENT:
+        ColumnsAtWindowDpi(v);
+        // Lists the program built again for the new DPI: the rows are
+        // measured for their images' new size.
+        if (v->SmallImages) Send(h, LVM_SETIMAGELIST, LVSIL_SMALL, v->SmallImages->Handle);
+        if (v->LargeImages) Send(h, LVM_SETIMAGELIST, LVSIL_NORMAL, v->LargeImages->Handle);
+        break;
       case WM_CONTEXTMENU:
         if (ShowOwnMenu(v, h, l)) return 0;
         break;
@@ -410,9 +437,11 @@ void TListView::SetColumnCaption(int index, const std::string& value) {
 
 int TListView::GetColumnWidth(int index) {
   if (index < 0 || index >= GetColumnCount()) return 0;
-  if (Handle)  // the user may have dragged it
+  if (Handle) {  // the user may have dragged it
+    const int dpi = ColumnsAtWindowDpi(this);
     Columns[index].Width =
-        PixelsToUnits(static_cast<int>(Send(Handle, LVM_GETCOLUMNWIDTH, index)), WindowDpi(Handle));
+        PixelsToUnits(static_cast<int>(Send(Handle, LVM_GETCOLUMNWIDTH, index)), dpi);
+  }
   return Columns[index].Width;
 }
 
@@ -421,7 +450,7 @@ void TListView::SetColumnWidth(int index, int value) {
   if (value < 0 && value != ColumnAutoSize && value != ColumnAutoSizeHeader) return;
   if (value >= 0) Columns[index].Width = value;
   if (!Handle) return;
-  int pixels = value >= 0 ? UnitsToPixels(value, WindowDpi(Handle))
+  int pixels = value >= 0 ? UnitsToPixels(value, ColumnsAtWindowDpi(this))
                           : (value == ColumnAutoSize ? LVSCW_AUTOSIZE : LVSCW_AUTOSIZE_USEHEADER);
   Send(Handle, LVM_SETCOLUMNWIDTH, index, MAKELPARAM(pixels, 0));
   GetColumnWidth(index);
@@ -679,6 +708,14 @@ int TListView::ItemAtPos(int x, int y) {
   hit.pt = {UnitsToPixels(x, dpi), UnitsToPixels(y, dpi)};
   int at = static_cast<int>(Send(Handle, LVM_HITTEST, 0, &hit));
   return at >= 0 && (hit.flags & LVHT_ONITEM) ? at : -1;
+}
+
+RECT TListView::ItemRect(int index) {
+  RECT r = {LVIR_BOUNDS, 0, 0, 0};
+  if (!Handle || !InList(this, index) || !Send(Handle, LVM_GETITEMRECT, index, &r)) return RECT{};
+  const int dpi = WindowDpi(Handle);
+  return {PixelsToUnits(r.left, dpi), PixelsToUnits(r.top, dpi), PixelsToUnits(r.right, dpi),
+          PixelsToUnits(r.bottom, dpi)};
 }
 
 int TListView::GetTopIndex() { return static_cast<int>(Send(Handle, LVM_GETTOPINDEX)); }

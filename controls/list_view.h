@@ -104,7 +104,10 @@ struct TListView : TControl {
   TListViewItem DataItem;
   int DataIndex = -1;
   BOOL Restoring = FALSE;  // the items go into a new window: no slots
-  int NotifyDepth = 0;     // notifications running: freeing the record waits for the window
+  // The DPI the control's column widths are pixels of; a move to another
+  // one sets them again, so that each column keeps its units.
+  int ColumnDpi = 0;
+  int NotifyDepth = 0;  // notifications running: freeing the record waits for the window
 
   TListViewSlots::Select OnSelect = nullptr;
   TListViewSlots::Item OnDblClick = nullptr;  // Index -1: below the rows
@@ -172,6 +175,7 @@ struct TListView : TControl {
   // it when partial, without regard to case; -1.
   int FindCaption(int start, const std::string& text, BOOL partial = FALSE);
   int ItemAtPos(int x, int y);  // in units of the client area; -1
+  RECT ItemRect(int index);     // the row's, in units of the client area; empty when not shown
   int GetTopIndex();
   void ScrollIntoView(int index);
   void EditCaption(int index);  // starts editing the caption, unless ReadOnly

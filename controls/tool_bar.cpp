@@ -79,7 +79,7 @@ void ShowDropdown(TToolBar* bar, TToolButton* b) {
   MapWindowPoints(bar->Handle, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
   // The choice comes back to the bar, which finds the item in this menu.
   b->DropdownMenu->Window = bar->Handle;
-  b->DropdownMenu->Popup(r.left, r.bottom);
+  b->DropdownMenu->PopupAtPixels(r.left, r.bottom);
 }
 
 const TMainMenu& NoMainMenu() {

@@ -125,9 +125,23 @@ void ForgetHandles(TTreeNode* node) {
   Walk(node, [](TTreeNode* n) { n->Handle = nullptr; });
 }
 
+// The DPI of the window, once the control's indent is in pixels of it: after
+// a move to another DPI the indent gets its units in the new pixels.
+int IndentAtWindowDpi(TTreeView* t) {
+  const int dpi = WindowDpi(t->Handle);
+  if (t->IndentDpi > 0 && t->IndentDpi != dpi && t->Handle) {
+    const int units = PixelsToUnits(static_cast<int>(Send(t->Handle, TVM_GETINDENT)), t->IndentDpi);
+    Send(t->Handle, TVM_SETINDENT, UnitsToPixels(units, dpi));
+  }
+  t->IndentDpi = dpi;
+  return dpi;
+}
+
 void Restore(TTreeView* t) {
   t->Restoring = TRUE;
   Send(t->Handle, TVM_SETUNICODEFORMAT, TRUE);  // UTF-16 texts in the notifications
+  t->IndentDpi = WindowDpi(t->Handle);
+  if (t->Indent > 0) Send(t->Handle, TVM_SETINDENT, UnitsToPixels(t->Indent, t->IndentDpi));
   if (t->UpdateCount) Send(t->Handle, WM_SETREDRAW, FALSE);
   if (t->Images) Send(t->Handle, TVM_SETIMAGELIST, TVSIL_NORMAL, t->Images->Handle);
   if (t->CheckBoxes) {
@@ -305,6 +319,12 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       case WM_DESTROY:
         if (IsRealDestruction(h, m)) Save(t);
         break;
+      case WM_DPICHANGED_AFTERPARENT:
+        IndentAtWindowDpi(t);
+        // A list the program built again for the new DPI: the rows are
+        // measured for its images' new size.
+        if (t->Images) Send(h, TVM_SETIMAGELIST, TVSIL_NORMAL, t->Images->Handle);
+        break;
       case WM_CONTEXTMENU:
         if (ShowOwnMenu(t, h, l)) return 0;
         break;
@@ -473,6 +493,15 @@ void TTreeNode::EditText() {
 
 void TTreeNode::MakeVisible() {
   if (Owner && Owner->Handle && Handle) Send(Owner->Handle, TVM_ENSUREVISIBLE, 0, Handle);
+}
+
+RECT TTreeNode::DisplayRect(BOOL TextOnly) {
+  RECT r = {};
+  if (!Owner || !Owner->Handle || Deleted || !ItemRect(Owner->Handle, Handle, TextOnly, &r))
+    return RECT{};
+  const int dpi = WindowDpi(Owner->Handle);
+  return {PixelsToUnits(r.left, dpi), PixelsToUnits(r.top, dpi), PixelsToUnits(r.right, dpi),
+          PixelsToUnits(r.bottom, dpi)};
 }
 
 TTreeView::TTreeView(TControl* parent, int left, int top, int width, int height)
@@ -727,6 +756,20 @@ void TTreeView::SetHideSelection(BOOL value) {
 void TTreeView::SetRowSelect(BOOL value) {
   RowSelect = value != 0;
   SetStyle(StyleOf(this));
+}
+
+int TTreeView::GetIndent() {
+  if (!Handle) return Indent;
+  const int dpi = IndentAtWindowDpi(this);
+  return PixelsToUnits(static_cast<int>(Send(Handle, TVM_GETINDENT)), dpi);
+}
+
+void TTreeView::SetIndent(int value) {
+  if (value < 0) return;
+  Indent = value;
+  if (!Handle) return;
+  const int dpi = IndentAtWindowDpi(this);
+  Send(Handle, TVM_SETINDENT, UnitsToPixels(value, dpi));  // 0: the least the control takes
 }
 
 void TTreeView::SetImages(TImageList* value) {

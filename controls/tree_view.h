@@ -67,6 +67,9 @@ struct TTreeNode {
   void Delete();  // with its subtree
   void EditText();
   void MakeVisible();  // expands its parents and scrolls to it
+  // Where the node shows, in units of the tree's client area (only its text
+  // when TextOnly); empty while it is not shown (a parent collapsed).
+  RECT DisplayRect(BOOL TextOnly = FALSE);
 };
 
 struct TTreeViewSlots {
@@ -91,6 +94,11 @@ struct TTreeView : TControl {
   TPopupMenu* PopupMenu = nullptr;     // not owned; opened on a right click
   TTreeNode* SavedSelected = nullptr;  // while there is no window
   int UpdateCount = 0;
+  // In units: how far a level's nodes stand in from their parent's; 0 is
+  // the control's own (set with a window: the least it takes), which keeps
+  // its units across moves to other DPIs too.
+  int Indent = 0;
+  int IndentDpi = 0;       // the DPI the control's indent is pixels of
   BOOL Restoring = FALSE;  // the nodes go into a new window: no slots
   int NotifyDepth = 0;     // slots running; deletions wait for their end
   int Expanding = 0;       // the program expands: the control's notices are quiet
@@ -153,6 +161,9 @@ struct TTreeView : TControl {
   void SetHideSelection(BOOL value);
   BOOL GetRowSelect() { return RowSelect; }
   void SetRowSelect(BOOL value);
+  // The control may keep a least indent of its own (the width its buttons need).
+  int GetIndent();
+  void SetIndent(int value);
   TImageList* GetImages() { return Images; }
   void SetImages(TImageList* value);
   TPopupMenu* GetPopupMenu() { return PopupMenu; }

@@ -34,7 +34,7 @@ bool ShowControlMenu(TControl* control, TPopupMenu* menu, LPARAM point, RECT row
   }
   if (ContextPopupHandled(control, pt)) return true;
   menu->Window = control->Handle;  // the choice comes back to the control
-  menu->Popup(pt.x, pt.y);
+  menu->PopupAtPixels(pt.x, pt.y);
   return true;
 }
 

@@ -503,11 +503,11 @@ void OnContextMenu(TForm* f, MessageRecord& m) {
       GetClientRect(m.Window, &r);
       MapWindowPoints(m.Window, nullptr, reinterpret_cast<POINT*>(&r), 2);
     }
-    f->PopupMenu.Popup((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    f->PopupMenu.PopupAtPixels((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   } else if (SendMessageA(m.Window, WM_NCHITTEST, 0, m.LParam) != HTCLIENT) {
     f->DefaultHandler(m);  // the caption and frame keep the system menu
   } else if (from != m.Window) {
-    f->PopupMenu.Popup(pt.x, pt.y);
+    f->PopupMenu.PopupAtPixels(pt.x, pt.y);
   }
 }
 
@@ -563,7 +563,7 @@ void OnMouseMessage(TForm* f, MessageRecord& m) {
         POINT pt = {MouseX(m.LParam), MouseY(m.LParam)};
         ClientToScreen(f->Handle, &pt);
         if (!ContextPopupHandled(f, pt) && IsLivingForm(f))
-          f->PopupMenu.Popup(pt.x, pt.y);  // returns once the menu has closed
+          f->PopupMenu.PopupAtPixels(pt.x, pt.y);  // returns once the menu has closed
       }
       // The menu's loop ran every message: the form may be gone.
       if (IsLivingForm(f)) Fire(f->OnMouseDown, f, int(ButtonRight), x, y, keys);
@@ -647,6 +647,19 @@ void PlaceAtUnits(TControl* c) {
   }
 }
 
+// Windows tells every child once its top-level window has handled the change
+// (after OnDpiChanged, which may have rebuilt image lists), and so does the
+// form: what a control keeps in pixels of its own (a list's column widths,
+// its images' size) is set again. A second notice changes nothing.
+void TellChildrenOfDpi(TControl* c) {
+  for (size_t i = 0; IsLivingControl(c) && i < c->Children.size(); ++i) {
+    TControl* child = c->Children[i];
+    if (!child->Handle || !(child->Style & WS_CHILD)) continue;
+    SendMessageW(child->Handle, WM_DPICHANGED_AFTERPARENT, 0, 0);
+    if (IsLivingControl(child)) TellChildrenOfDpi(child);
+  }
+}
+
 // The window moves to its suggested place (to the nearest unit) with the size
 // its units have at the new DPI (the one WM_GETDPISCALEDSIZE answered), fonts
 // are built for the new DPI and every child goes to its units there. The
@@ -659,8 +672,17 @@ void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   const RECT to = *suggested;
   const int before = WindowDpi(m.Window);
   NoteWindowDpi(m.Window, dpi);
-  // An icon that follows the window loads for the new DPI from now on.
-  if (f->Icon.PixelsPerInch == 0 || f->Icon.PixelsPerInch == before) f->Icon.PixelsPerInch = dpi;
+  // An icon that follows the window loads for the new DPI from now on, and
+  // is loaded again at its size (if it came from a file or resource); the
+  // old image is held until the window shows the new one.
+  if (f->Icon.PixelsPerInch == 0 || f->Icon.PixelsPerInch == before) {
+    f->Icon.PixelsPerInch = dpi;
+    TIcon previous(f->Icon);
+    if (f->Icon.Reload()) {
+      if (!IsLivingForm(f)) return;
+      SendMessageA(m.Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(f->Icon.Handle));
+    }
+  }
   // Built for the new DPI (unless the program fixed the font's DPI) and
   // handed to the controls without a redraw each: the whole window is drawn
   // again at the end.
@@ -692,6 +714,7 @@ void OnDpiChangedMessage(TForm* f, MessageRecord& m) {
   RedrawWindow(m.Window, nullptr, nullptr,
                RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
   Fire(f->OnDpiChanged, f, before, dpi);
+  if (IsLivingForm(f)) TellChildrenOfDpi(f);
 }
 
 void OnNcDestroyMessage(TForm* f, MessageRecord& m) {

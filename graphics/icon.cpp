@@ -1,17 +1,29 @@
 #include "app/platform.h"
 #include "graphics/icon.h"
+#include "app/text.h"
 #include "graphics/icon_image.h"
 #include "graphics/notify.h"
 
 namespace {
 
-bool Loaded(TIcon* Icon, HICON Image) {
+bool Loaded(TIcon* Icon, HICON Image, const std::string& From, BOOL FromResource) {
   ReplaceIconImage(&Icon->Handle, &Icon->OwnsHandle, Image, IconAdopt, IMAGE_ICON);
+  Icon->LoadedFrom = Image ? From : std::string();
+  Icon->LoadedFromResource = Image ? FromResource : FALSE;
   TIconGeometry g = ReadIconGeometry(Icon->Handle);
   Icon->Width = g.Width;
   Icon->Height = g.Height;
   Notify(Icon->OnChange, Icon);
   return Image != nullptr;
+}
+
+// A file's full name: a reload finds the same file after the working
+// folder changed.
+std::string FullFileName(const std::string& FileName) {
+  std::wstring wide = WideText(FileName);
+  wchar_t full[MAX_PATH];
+  DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH, full, nullptr);
+  return n > 0 && n < MAX_PATH ? NarrowText(full, static_cast<int>(n)) : FileName;
 }
 
 }  // namespace
@@ -23,7 +35,8 @@ TIcon::TIcon()
       Handle(LoadIconA(nullptr, IDI_WINLOGO)),
       OnChange(nullptr),
       OwnsHandle(FALSE),
-      PixelsPerInch(0) {}
+      PixelsPerInch(0),
+      LoadedFromResource(FALSE) {}
 
 TIcon::TIcon(const TIcon& Other)
     : Width(Other.Width),
@@ -32,7 +45,9 @@ TIcon::TIcon(const TIcon& Other)
       Handle(nullptr),
       OnChange(nullptr),
       OwnsHandle(FALSE),
-      PixelsPerInch(0) {
+      PixelsPerInch(0),
+      LoadedFrom(Other.LoadedFrom),
+      LoadedFromResource(Other.LoadedFromResource) {
   ReplaceIconImage(&Handle, &OwnsHandle, Other.Handle, IconShare, IMAGE_ICON);
 }
 
@@ -54,6 +69,9 @@ TIcon& TIcon::operator=(TIcon&& Other) noexcept {
   Other.OwnsHandle = FALSE;
   Width = Other.Width;
   Height = Other.Height;
+  LoadedFrom.swap(Other.LoadedFrom);
+  LoadedFromResource = Other.LoadedFromResource;
+  Other.LoadedFrom.clear();
   Notify(OnChange, this);
   return *this;
 }
@@ -64,11 +82,21 @@ TIcon::~TIcon() {
 }
 
 bool TIcon::LoadFromFile(const std::string& FileName) {
-  return Loaded(this, LoadIconImageFromFile(FileName, IMAGE_ICON, PixelsPerInch));
+  return Loaded(this, LoadIconImageFromFile(FileName, IMAGE_ICON, PixelsPerInch),
+                FullFileName(FileName), FALSE);
 }
 
 bool TIcon::LoadFromResource(const std::string& Name) {
-  return Loaded(this, LoadIconImageFromResource(Name, IMAGE_ICON, PixelsPerInch));
+  return Loaded(this, LoadIconImageFromResource(Name, IMAGE_ICON, PixelsPerInch), Name, TRUE);
+}
+
+bool TIcon::Reload() {
+  if (LoadedFrom.empty()) return false;
+  const std::string from = LoadedFrom;  // the slot of the load may change it
+  const BOOL resource = LoadedFromResource;
+  HICON image = resource ? LoadIconImageFromResource(from, IMAGE_ICON, PixelsPerInch)
+                         : LoadIconImageFromFile(from, IMAGE_ICON, PixelsPerInch);
+  return image && Loaded(this, image, from, resource);
 }
 
 bool TIcon::Load(const std::string& Name) {
@@ -84,12 +112,22 @@ bool TIcon::Load(const std::string& Name) {
 
 void TIcon::SetHandle(HICON Value) {
   ReplaceIconImage(&Handle, &OwnsHandle, Value, IconShare, IMAGE_ICON);
+  LoadedFrom.clear();
   Notify(OnChange, this);
 }
 
 void TIcon::AdoptHandle(HICON Value) {
   ReplaceIconImage(&Handle, &OwnsHandle, Value, IconAdopt, IMAGE_ICON);
+  LoadedFrom.clear();
   Notify(OnChange, this);
 }
 
-void TIcon::Assign(const TIcon& Other) { SetHandle(Other.Handle); }
+void TIcon::Assign(const TIcon& Other) {
+  // The image and where it came from: the copy can be loaded again too.
+  const std::string from = Other.LoadedFrom;
+  const BOOL resource = Other.LoadedFromResource;
+  ReplaceIconImage(&Handle, &OwnsHandle, Other.Handle, IconShare, IMAGE_ICON);
+  LoadedFrom = from;
+  LoadedFromResource = resource;
+  Notify(OnChange, this);
+}

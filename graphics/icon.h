@@ -22,6 +22,11 @@ struct TIcon {
   // The DPI loads fit the image to (the icon size the system gives for it); 0
   // is the system DPI. A form sets its icon's to its window's.
   int PixelsPerInch;
+  // Where the last load took the image from: a file (its full path) or, when
+  // LoadedFromResource, a resource of the executable; empty once a handle
+  // came otherwise. Reload takes it from there again.
+  std::string LoadedFrom;
+  BOOL LoadedFromResource;
 
   TIcon();
   // A copy shares the handle (as Assign does) and takes the size, but not the
@@ -46,6 +51,10 @@ struct TIcon {
   bool LoadFromResource(const std::string& Name);
   // A resource of the executable by that name, else a file.
   bool Load(const std::string& Name);
+  // The image again from where it was loaded, at PixelsPerInch (a form's
+  // icon on a move to a display of another DPI). False, with the icon as it
+  // was, when it came from no file or resource or that load fails.
+  bool Reload();
   void SetHandle(HICON Value);
   // Like SetHandle, but the record takes ownership (icons made for it, such
   // as those an image list extracts).

@@ -2,6 +2,7 @@
 
 #include "menus/menu.h"
 #include "menus/entries.h"
+#include "app/dpi.h"
 #include "app/messages.h"
 
 #include <algorithm>
@@ -112,6 +113,11 @@ TMenuItem* TPopupMenu::GetItem(int Index) const {
 void TPopupMenu::SetItem(int Index, TMenuItem* Value) { SetEntry(Link, Index, Value); }
 
 void TPopupMenu::Popup(int X, int Y) {
+  const int dpi = WindowDpi(Window);
+  PopupAtPixels(UnitsToPixels(X, dpi), UnitsToPixels(Y, dpi));
+}
+
+void TPopupMenu::PopupAtPixels(int X, int Y) {
   if (!Window) return;
   // Without TPM_RETURNCMD the choice is posted to Window (as WM_MENUCOMMAND).
   TrackPopupMenuEx(Handle, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, X, Y, Window, nullptr);

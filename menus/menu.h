@@ -59,10 +59,14 @@ struct TPopupMenu {
   void SetCount(int) {}
   TMenuItem* GetItem(int Index) const;
   void SetItem(int Index, TMenuItem* Value);
-  // Shows the menu with its top-left corner at the screen point (X, Y) and
+  // Shows the menu with its top-left corner at the screen point (X, Y), in
+  // units as ClientToScreen gives them (converted with Window's DPI), and
   // returns when it closes; the choice is posted to Window as WM_MENUCOMMAND
   // (the entry's position and its native menu, see FindChosenItem).
   void Popup(int X, int Y);
+  // The same at a point in screen pixels, as GetCursorPos and the system's
+  // messages give it.
+  void PopupAtPixels(int X, int Y);
   TPopupMenu* Self() { return this; }
 };
 

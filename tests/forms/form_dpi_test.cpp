@@ -17,6 +17,7 @@
 #include "controls/common.h"
 #include "controls/panel.h"
 #include "forms/form.h"
+#include "menus/menu.h"
 #include "support/win32_test.h"
 
 namespace {
@@ -42,18 +43,7 @@ void ExpectPixelsOfUnits(TControl& c, int dpi, const char* name) {
   EXPECT_NEAR(r.bottom - r.top, c.Height * scale, 1.0) << name << " at " << dpi;
 }
 
-// What a WM_DPICHANGED carries: the new DPI twice and the rectangle the
-// system suggests, the window's own scaled by the two DPIs' ratio.
-void MoveToDisplayOf(TForm& form, int dpi) {
-  RECT r = {};
-  GetWindowRect(form.Handle, &r);
-  const int from = WindowDpi(form.Handle);
-  RECT suggested = {MulDiv(r.left, dpi, from), MulDiv(r.top, dpi, from), 0, 0};
-  suggested.right = suggested.left + MulDiv(r.right - r.left, dpi, from);
-  suggested.bottom = suggested.top + MulDiv(r.bottom - r.top, dpi, from);
-  SendMessageA(form.Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-               reinterpret_cast<LPARAM>(&suggested));
-}
+void MoveToDisplayOf(TForm& form, int dpi) { fwtest::MoveToDisplayOf(form.Handle, dpi); }
 
 int g_changes = 0, g_oldDpi = 0, g_newDpi = 0;
 void CountChange(TForm*, int oldDpi, int newDpi) {
@@ -245,6 +235,26 @@ TEST_F(DpiForm, ThePaintContextDrawsInUnits) {
     EXPECT_NE(at(192, 80), RGB(0, 0, 0)) << dpi;
     EXPECT_NE(at(170, 102), RGB(0, 0, 0)) << dpi;
     ReleaseDC(form.Handle, dc);
+  }
+}
+
+// A popup menu opened at a control's point in units (as ClientToScreen gives
+// it) shows there in pixels, also after a move to another display.
+TEST_F(DpiForm, APopupOpensAtItsUnitPoint) {
+  TMenuItem entry;
+  entry.SetCaption("Entry");
+  form.PopupMenu.Add(&entry);
+  for (int dpi : {form.GetDpi(), form.GetDpi() * 3 / 2}) {
+    if (dpi != form.GetDpi()) MoveToDisplayOf(form, dpi);
+    POINT corner = {buttons[1].Left, buttons[1].Top + buttons[1].Height};
+    bar.ClientToScreen(&corner);
+    RECT button = {};
+    GetWindowRect(buttons[1].Handle, &button);
+    fwtest::NoteShownMenuAndCloseIn(100);
+    form.PopupMenu.Popup(corner.x, corner.y);
+    fwtest::PumpMessages();
+    EXPECT_NEAR(fwtest::ShownMenuRect().left, button.left, 1) << dpi;
+    EXPECT_NEAR(fwtest::ShownMenuRect().top, button.bottom, 1) << dpi;
   }
 }
 

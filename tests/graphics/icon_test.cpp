@@ -11,6 +11,8 @@
 #include "graphics/icon_image.h"
 #include "graphics/image_list.h"
 #include "app/dpi.h"
+#include "forms/form.h"
+#include "support/win32_test.h"
 
 namespace {
 
@@ -372,4 +374,56 @@ TEST(DpiIcon, LoadsTheImageThatFitsItsDpi) {
   ASSERT_TRUE(plain.LoadFromFile(path));
   EXPECT_EQ(plain.GetWidth(), IconSizeForDpi(IMAGE_ICON, SystemDpi()));
   DeleteFileA(path.c_str());
+}
+
+// A form's icon follows its window to a display of another DPI: loaded again
+// there at that DPI's size, by the form's own icon or a copy it was given.
+// One the program pinned to a DPI stays, and so does the image shown when
+// the file has gone.
+TEST(DpiIcon, AFormLoadsItsIconAgainAtTheNewDpi) {
+  const int home = SystemDpi(), away = home * 3 / 2;
+  const COLORREF homeColour = RGB(200, 0, 0), awayColour = RGB(0, 0, 200);
+  const int homeSize = IconSizeForDpi(IMAGE_ICON, home),
+            awaySize = IconSizeForDpi(IMAGE_ICON, away);
+  const std::string path =
+      Write("form.ico", IconFile(1, {{homeSize, DibImage(homeSize, homeColour)},
+                                     {awaySize, DibImage(awaySize, awayColour)}}));
+  auto colourAt = [&](int dpi) { return dpi == home ? homeColour : awayColour; };
+  auto shown = [](TForm& form) {
+    return reinterpret_cast<HICON>(SendMessageA(form.Handle, WM_GETICON, ICON_BIG, 0));
+  };
+  for (bool given : {false, true}) {
+    TForm form;
+    TIcon icon;
+    if (given) {
+      ASSERT_TRUE(icon.LoadFromFile(path));
+      form.SetIcon(icon);
+    } else {
+      ASSERT_TRUE(form.Icon.LoadFromFile(path));
+    }
+    form.SetParent(nullptr);
+    ASSERT_EQ(IconPixel(shown(form), 5, 5), colourAt(home)) << given;
+    for (int dpi : {away, home}) {
+      fwtest::MoveToDisplayOf(form.Handle, dpi);
+      const HICON h = shown(form);
+      EXPECT_EQ(h, form.Icon.Handle) << given << " at " << dpi;
+      EXPECT_EQ(form.Icon.GetWidth(), IconSizeForDpi(IMAGE_ICON, dpi)) << given << " at " << dpi;
+      EXPECT_EQ(IconPixel(h, 5, 5), colourAt(dpi)) << given << " at " << dpi;
+    }
+  }
+  TForm pinned;
+  pinned.Icon.SetPixelsPerInch(away);
+  ASSERT_TRUE(pinned.Icon.LoadFromFile(path));
+  pinned.SetParent(nullptr);
+  const HICON before = shown(pinned);
+  fwtest::MoveToDisplayOf(pinned.Handle, away * 4 / 3);
+  EXPECT_EQ(shown(pinned), before) << "a pinned DPI";
+  TForm orphan;
+  ASSERT_TRUE(orphan.Icon.LoadFromFile(path));
+  orphan.SetParent(nullptr);
+  DeleteFileA(path.c_str());
+  fwtest::MoveToDisplayOf(orphan.Handle, away);
+  EXPECT_NE(shown(orphan), nullptr);
+  EXPECT_TRUE(IconAlive(shown(orphan)));
+  EXPECT_EQ(IconPixel(shown(orphan), 5, 5), colourAt(home)) << "the file has gone";
 }

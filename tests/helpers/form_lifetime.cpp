@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/application.h"
@@ -314,9 +315,34 @@ int ParentFreedWhileItLaysOutItsChild() {
   return 0;
 }
 
+// An icon file of one 16-pixel image, 32 bits a pixel, all opaque.
+std::string WriteIconFile() {
+  std::vector<BYTE> f;
+  auto put = [&f](DWORD value, int bytes) {
+    for (int i = 0; i < bytes; ++i) f.push_back(static_cast<BYTE>(value >> (8 * i)));
+  };
+  const DWORD image = 40 + 16 * 16 * 4 + 16 * 4;  // header, pixels, mask rows
+  put(0, 2), put(1, 2), put(1, 2);                // an icon file of one image
+  f.push_back(16), f.push_back(16), put(0, 2), put(1, 2), put(32, 2), put(image, 4), put(22, 4);
+  put(40, 4), put(16, 4), put(32, 4), put(1, 2), put(32, 2);  // twice the height: with the mask
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  for (int i = 0; i < 16 * 16; ++i) put(0xFF2080C0, 4);
+  for (int i = 0; i < 16; ++i) put(0, 4);
+  char dir[MAX_PATH];
+  GetTempPathA(sizeof dir, dir);
+  const std::string path =
+      std::string(dir) + "formwork_lifetime_" + std::to_string(GetCurrentProcessId()) + ".ico";
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(h, f.data(), static_cast<DWORD>(f.size()), &written, nullptr);
+  CloseHandle(h);
+  return path;
+}
+
 // A move to a display of another DPI (the WM_DPICHANGED the system sends):
 // the form freed by its own OnDpiChanged, then by a panel's OnResize while
-// the move places the children at their units again.
+// the move places the children at their units again, then by its icon's
+// OnChange as the icon is loaded again at the new DPI's size.
 void MoveToDpi(TForm* f, int dpi) {
   RECT r = {20, 20, 20 + MulDiv(300, dpi, 96), 20 + MulDiv(250, dpi, 96)};
   SendMessageA(f->Handle, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
@@ -333,6 +359,14 @@ int FreedInAMoveBetweenDisplays() {
   MoveToDpi(parent, 192);
   CHECK(!IsLivingForm(parent));
   CHECK(panel.Parent == nullptr);
+  // The icon loaded again for the new DPI: its slot frees the form.
+  const std::string icon = WriteIconFile();
+  TForm* third = ShownForm();
+  CHECK(third->Icon.LoadFromFile(icon));
+  third->Icon.OnChange = [](TIcon*) { delete g_form; };
+  MoveToDpi(third, 144);
+  CHECK(!IsLivingForm(third));
+  DeleteFileA(icon.c_str());
   return 0;
 }
 

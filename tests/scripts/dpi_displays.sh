@@ -6,7 +6,7 @@ set -u
 build=$1
 status=0
 for dpi in 144 192; do
-  for suite in forms graphics; do
+  for suite in forms graphics controls; do
     exe=$build/tests/${suite}_tests.exe
     prefix=$("$2/tools/dpi-prefix" "$dpi" "$exe") || exit 1
     echo "== $suite at $dpi dpi"

@@ -1,5 +1,7 @@
 #include "support/win32_test.h"
 
+#include "app/dpi.h"
+
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -202,6 +204,32 @@ std::string CaseName(const char* dashed) {
     upper = false;
   }
   return name;
+}
+
+void MoveToDisplayOf(HWND topLevel, int dpi) {
+  RECT r = {};
+  GetWindowRect(topLevel, &r);
+  const int from = WindowDpi(topLevel);
+  RECT suggested = {MulDiv(r.left, dpi, from), MulDiv(r.top, dpi, from), 0, 0};
+  suggested.right = suggested.left + MulDiv(r.right - r.left, dpi, from);
+  suggested.bottom = suggested.top + MulDiv(r.bottom - r.top, dpi, from);
+  SendMessageA(topLevel, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+RECT& ShownMenuRect() {
+  static RECT shown;
+  return shown;
+}
+
+static void CALLBACK NoteShownMenuAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (HWND menu = FindWindowA("#32768", nullptr)) GetWindowRect(menu, &ShownMenuRect());
+  EndMenu();
+}
+
+void NoteShownMenuAndCloseIn(UINT delayMs) {
+  ShownMenuRect() = RECT{-1, -1, -1, -1};
+  SetTimer(nullptr, 0, delayMs, NoteShownMenuAndClose);
 }
 
 }  // namespace fwtest

@@ -57,4 +57,15 @@ std::string Utf8(const std::wstring& wide);
 // name of a test.
 std::string CaseName(const char* dashed);
 
+// A move of a top-level window to a display of that DPI, as the system tells
+// it: WM_DPICHANGED from the window's own thread with the new DPI and the
+// suggested rectangle (the window's own, scaled by the two DPIs' ratio).
+void MoveToDisplayOf(HWND topLevel, int dpi);
+
+// After delayMs, inside the menu loop a popup menu runs: notes the screen
+// rectangle of the menu shown (ShownMenuRect) and closes it. The rectangle
+// is {-1, -1, -1, -1} until then.
+void NoteShownMenuAndCloseIn(UINT delayMs);
+RECT& ShownMenuRect();
+
 }  // namespace fwtest
