@@ -15,8 +15,9 @@
 // input while one waits fails, for no loop would handle it.
 //
 // A click is a click: when the kit's last press of that button was at the
-// same place within the double-click time, the step first waits that time
-// out, or the system would pair the two into a double click.
+// same place on the same window, one that takes double clicks, within the
+// double-click time, the step first waits that time out, or the system would
+// pair the two into a double click.
 //
 // Coordinates given to a step are the record's own units, relative to the
 // control's client area, as its mouse slots receive them.
