@@ -19,6 +19,7 @@
 #endif
 
 #include "bench/harness.h"
+#include "bench/memory.h"
 #include "collections/integer_list.h"
 #include "collections/string_list.h"
 
@@ -86,27 +87,6 @@ std::string ReadAll(const std::string& path) {
   bytes.resize(got);
   std::fclose(f);
   return bytes;
-}
-
-// Bytes the process holds for its data now: the heap's allocated bytes on
-// the host; on Windows the committed private memory, counted region by
-// region, as Wine leaves the process memory counters unchanged by allocations.
-double MemoryInUse() {
-#ifdef _WIN32
-  double total = 0;
-  MEMORY_BASIC_INFORMATION region;
-  for (char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
-    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-      total += static_cast<double>(region.RegionSize);
-    char* next = static_cast<char*>(region.BaseAddress) + region.RegionSize;
-    if (next <= at) break;
-    at = next;
-  }
-  return total;
-#else
-  struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-#endif
 }
 
 // 100 MB of short lines only (0 to 59 bytes, LF or CR LF), for the memory row.
@@ -399,10 +379,10 @@ FW_BENCH_CASE_TAGGED("StringList files 100 MB", 0, "[collections]") {
 
   {
     const std::string& short_lines = ShortLinesFile();
-    double before = MemoryInUse();
+    double before = fwbench::BytesInUse();
     TStringList held;
     held.LoadFromFile(short_lines);
-    double used = MemoryInUse() - before;
+    double used = fwbench::BytesInUse() - before;
     fwbench::Record("LoadFromFile 100 MB short lines: bytes held vs file size", used,
                     static_cast<double>(std::filesystem::file_size(short_lines)), 1.5);
   }

@@ -1,5 +1,6 @@
 // Control setters and layout against the same raw Win32 calls.
 #include "bench/harness.h"
+#include "bench/memory.h"
 
 #include <windows.h>
 
@@ -385,22 +386,6 @@ FW_BENCH_CASE("list box fill, 1000 lines, redrawing held", 1.10) {
 
 namespace {
 
-// Bytes in use on every heap of the process (the C runtime's and the
-// system's, where the window system keeps its windows).
-double HeapBytes() {
-  HANDLE heaps[64];
-  DWORD n = GetProcessHeaps(64, heaps);
-  double bytes = 0;
-  for (DWORD i = 0; i < n && i < 64; ++i) {
-    PROCESS_HEAP_ENTRY entry = {};
-    HeapLock(heaps[i]);
-    while (HeapWalk(heaps[i], &entry))
-      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
-    HeapUnlock(heaps[i]);
-  }
-  return bytes;
-}
-
 constexpr int kHeapControls = 1000;
 
 }  // namespace
@@ -420,12 +405,12 @@ FW_BENCH_CASE("heap per control: bytes per TButton (raw: a BUTTON window)", 2.0)
   delete new TButton(form.AsControl(), "OK", 0, 0);
   DestroyWindow(CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 0, 0, 75, 25, raw_parent,
                                 nullptr, nullptr, nullptr));
-  double before = HeapBytes();
+  double before = fwbench::BytesInUse();
   for (int i = 0; i < kHeapControls; ++i)
     buttons.push_back(new TButton(form.AsControl(), "OK", i % 200, i % 150));
-  double framework = (HeapBytes() - before) / kHeapControls;
+  double framework = (fwbench::BytesInUse() - before) / kHeapControls;
   for (TButton* b : buttons) delete b;
-  before = HeapBytes();
+  before = fwbench::BytesInUse();
   for (int i = 0; i < kHeapControls; ++i) {
     HWND w = CreateWindowExA(
         0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, i % 200, i % 150, 75, 25, raw_parent,
@@ -433,7 +418,7 @@ FW_BENCH_CASE("heap per control: bytes per TButton (raw: a BUTTON window)", 2.0)
     SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font.Handle), FALSE);
     windows.push_back(w);
   }
-  double raw = (HeapBytes() - before) / kHeapControls;
+  double raw = (fwbench::BytesInUse() - before) / kHeapControls;
   for (HWND w : windows) DestroyWindow(w);
   DestroyWindow(raw_parent);
   fwbench::Record("heap per control: bytes per TButton (raw: a BUTTON window)", framework, raw,

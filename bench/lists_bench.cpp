@@ -1,6 +1,7 @@
 // List and tree views against raw LVM_/TVM_ code doing the same work: filling,
 // owner-data scrolling and memory, sorting.
 #include "bench/harness.h"
+#include "bench/memory.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -124,19 +125,6 @@ void FillList(TListView& v, const Texts& t) {
   for (int i = 0; i < kRows; ++i) v.Add(t.utf8[0][i], {t.utf8[1][i], t.utf8[2][i], t.utf8[3][i]});
 }
 
-double MemoryInUse() {
-  double total = 0;
-  MEMORY_BASIC_INFORMATION region;
-  for (char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
-    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-      total += static_cast<double>(region.RegionSize);
-    char* next = static_cast<char*>(region.BaseAddress) + region.RegionSize;
-    if (next <= at) break;
-    at = next;
-  }
-  return total;
-}
-
 }  // namespace
 
 FW_BENCH_CASE("list view 100,000 rows with 3 sub-items", 1.15) {
@@ -160,18 +148,21 @@ FW_BENCH_CASE("list view 100,000 rows with 3 sub-items", 1.15) {
         meter.measure([&](int r) { FillRaw(lists[r], t); });
         for (HWND h : lists) DestroyWindow(h);
       });
-  // The record holds the texts, the control none: the memory of both kinds.
-  double before = MemoryInUse();
+  // The record holds the texts, the control none: the memory of both kinds,
+  // each the heap bytes its own rows took. A copy of the texts in either
+  // (the control's, or UTF-16 ones beside the record's) holds more than the
+  // control alone, which holds every text in UTF-16.
+  double before = fwbench::BytesInUse();
   auto list = List();
   list->BeginUpdate();
   FillList(*list, t);
-  double framework = MemoryInUse() - before;
-  before = MemoryInUse();
+  double framework = fwbench::BytesInUse() - before;
+  before = fwbench::BytesInUse();
   HWND raw = RawList();
   SendMessageW(raw, WM_SETREDRAW, FALSE, 0);
   FillRaw(raw, t);
-  double plain = MemoryInUse() - before;
-  fwbench::Record("list view 100,000 rows with 3 sub-items: bytes held", framework, plain, 1.25);
+  double plain = fwbench::BytesInUse() - before;
+  fwbench::Record("list view 100,000 rows with 3 sub-items: bytes held", framework, plain, 1.0);
   DestroyWindow(raw);
 }
 
@@ -217,13 +208,13 @@ FW_BENCH_CASE("list view owner data 1,000,000 rows: a page down", 1.10) {
       "", [&] { page(list->Handle, a); }, [&] { page(raw, b); });
   DestroyWindow(raw);
 
-  // What the rows cost: the whole process's private memory, 1,000 rows
-  // against 1,000,000 (the same record, the same page shown).
+  // What the rows cost: the heap bytes the list and its window took, 1,000
+  // rows against 1,000,000 (the same record, the same page shown).
   double used[2];
   int counts[2] = {1000, 1000000};
   for (int k = 0; k < 2; ++k) {
     list.reset();
-    double before = MemoryInUse();
+    double before = fwbench::BytesInUse();
     list = std::make_unique<TListView>(Form()->AsControl(), 0, 0, 480, 380);
     list->AddColumn("Name", 150);
     list->AddColumn("Text", 250);
@@ -233,7 +224,7 @@ FW_BENCH_CASE("list view owner data 1,000,000 rows: a page down", 1.10) {
     list->SetItemIndex(counts[k] - 1);
     list->ScrollIntoView(counts[k] - 1);
     UpdateWindow(list->Handle);
-    used[k] = MemoryInUse() - before + 4096;  // a page: neither side is ever zero
+    used[k] = fwbench::BytesInUse() - before;
   }
   fwbench::Record("list view owner data: memory at 1,000,000 rows vs at 1,000", used[1], used[0],
                   1.10);
