@@ -1,6 +1,7 @@
 #include "testing/driver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -67,7 +68,34 @@ const char* Describe(HWND window) {
   return text;
 }
 
+// A visible menu of this thread: the menu bar's or a context menu.
+BOOL CALLBACK FindPopup(HWND window, LPARAM l) {
+  DWORD pid = 0;
+  if (GetWindowThreadProcessId(window, &pid) != GetCurrentThreadId() || !IsWindowVisible(window) ||
+      ClassOf(window) != "#32768")
+    return TRUE;
+  *reinterpret_cast<HWND*>(l) = window;
+  return FALSE;
+}
+
+HWND OpenMenu() {
+  HWND popup = nullptr;
+  EnumWindows(FindPopup, reinterpret_cast<LPARAM>(&popup));
+  return popup;
+}
+
+// A quit message waiting in the queue: the tool's loop has ended, and input
+// sent now would never be handled.
+TCheck Running(const char* step) {
+  MSG msg;
+  if (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+    return Failf("%s: the tool's loop has ended: a quit message (code %d) is waiting", step,
+                 static_cast<int>(msg.wParam));
+  return Pass();
+}
+
 TCheck Usable(HWND window, const char* step) {
+  if (TCheck c = Running(step); !c) return c;
   if (!window) return Failf("%s: the control has no window", step);
   if (!IsWindow(window)) return Failf("%s: the control's window is gone", step);
   if (!IsWindowVisible(window)) return Failf("%s: %s is not visible", step, Describe(window));
@@ -123,11 +151,41 @@ POINT Centre(HWND window) {
   return p;
 }
 
+// The kit's last press: the system pairs a press of the same button on the
+// same window of a double-click class, at the same place within the
+// double-click time, with it.
+struct LastPress {
+  DWORD button = 0, time = 0;
+  POINT at = {};
+  HWND window = nullptr;
+} g_press;
+
+// Waits out the double-click time when a press here would be paired with the
+// last one.
+TCheck NoPairing(POINT p, DWORD button) {
+  HWND hit = WindowFromPoint(p);
+  if (g_press.button != button || hit != g_press.window ||
+      !(GetClassLongPtrW(hit, GCL_STYLE) & CS_DBLCLKS))
+    return Pass();
+  if (std::abs(p.x - g_press.at.x) > GetSystemMetrics(SM_CXDOUBLECLK) / 2 ||
+      std::abs(p.y - g_press.at.y) > GetSystemMetrics(SM_CYDOUBLECLK) / 2)
+    return Pass();
+  const DWORD limit = GetDoubleClickTime();
+  return WaitUntil([&] { return GetTickCount() - g_press.time > limit; }, "the double-click time",
+                   limit + kWaitMs);
+}
+
+void PressButton(DWORD button, POINT at) {
+  SendMouse(button);
+  g_press = {button, GetTickCount(), at, WindowFromPoint(at)};
+}
+
 TCheck ClickAtScreen(HWND window, POINT p, DWORD down, DWORD up, int times, const char* step) {
   if (TCheck c = Reach(window, p, step); !c) return c;
+  if (TCheck c = NoPairing(p, down); !c) return c;
   MoveTo(p);
   for (int i = 0; i < times; ++i) {
-    SendMouse(down);
+    PressButton(down, p);
     SendMouse(up);
   }
   return WaitForIdle();
@@ -187,7 +245,7 @@ void TypeCharacters(const std::wstring& text) {
 
 struct MenuEntry {
   std::string caption;
-  bool separator, disabled;
+  bool separator, disabled, lit;
   HMENU submenu;
 };
 
@@ -203,9 +261,48 @@ std::vector<MenuEntry> EntriesOf(HMENU menu) {
     info.cch = 511;
     GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
     entries.push_back({Caption(Utf8(text, lstrlenW(text))), (info.fType & MFT_SEPARATOR) != 0,
-                       (info.fState & MFS_DISABLED) != 0, info.hSubMenu});
+                       (info.fState & MFS_DISABLED) != 0, (info.fState & MFS_HILITE) != 0,
+                       info.hSubMenu});
   }
   return entries;
+}
+
+// Walks the path of captions from the menu down: for each level, the place of
+// the entry among those the arrow keys stop at (separators are passed over).
+TCheck WalkMenu(HMENU menu, const std::string& path, const char* step, std::vector<int>& places) {
+  size_t from = 0;
+  while (from <= path.size()) {
+    size_t bar = path.find('|', from);
+    std::string want = path.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+    from = bar == std::string::npos ? path.size() + 1 : bar + 1;
+    std::vector<MenuEntry> entries = EntriesOf(menu);
+    int place = 0, found = -1;
+    for (int i = 0; i < int(entries.size()); ++i) {
+      if (entries[i].separator) continue;
+      if (entries[i].caption == want) {
+        found = i;
+        break;
+      }
+      ++place;
+    }
+    if (found < 0) return Failf("%s: no entry \"%s\" in \"%s\"", step, want.c_str(), path.c_str());
+    if (entries[found].disabled) return Failf("%s: \"%s\" is disabled", step, want.c_str());
+    if (from <= path.size() && !entries[found].submenu)
+      return Failf("%s: \"%s\" has no menu under it", step, want.c_str());
+    places.push_back(place);
+    menu = entries[found].submenu;
+  }
+  return Pass();
+}
+
+// The keys below the first level: Right opens a submenu on its first entry,
+// Down moves down, Enter chooses.
+void SubmenuKeys(const std::vector<int>& places, std::vector<WORD>& keys) {
+  for (size_t level = 1; level < places.size(); ++level) {
+    keys.push_back(VK_RIGHT);
+    keys.insert(keys.end(), places[level], VK_DOWN);
+  }
+  keys.push_back(VK_RETURN);
 }
 
 std::map<UINT_PTR, std::pair<void (*)(void*), void*>>& Pending() {
@@ -226,7 +323,8 @@ void CALLBACK LaterProc(HWND, UINT, UINT_PTR id, DWORD) {
 
 bool PumpOnce() {
   MSG msg;
-  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
+  // A quit message ends the tool's loop: it stays for the test to see.
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) || msg.message == WM_QUIT) return false;
   g_last_message = msg.message;
   g_last_window = msg.hwnd;
   // Inside a system dialog's own loop (a step run from Later), its keys need
@@ -263,6 +361,7 @@ TCheck WaitForIdle(DWORD timeoutMs) {
           Describe(IsWindow(g_last_window) ? g_last_window : nullptr));
     MSG msg;
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (msg.message == WM_QUIT) return Pass();  // the tool's loop would end here
       const bool work = msg.message != WM_TIMER && msg.message != kSysTimer;
       PumpOnce();
       if (work) {
@@ -328,19 +427,28 @@ TCheck RightClick(TControl& control, int x, int y) {
 
 namespace {
 
-TCheck DragBetween(HWND from, POINT a, HWND to, POINT b) {
-  if (TCheck c = Reach(from, a, "Drag"); !c) return c;
-  if (TCheck c = Usable(to, "Drag"); !c) return c;
-  MoveTo(a);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+// Pressed at the first screen point, moved through the others, released.
+TCheck DragThrough(HWND from, const std::vector<POINT>& points) {
+  if (TCheck c = Reach(from, points[0], "Drag"); !c) return c;
+  if (TCheck c = NoPairing(points[0], MOUSEEVENTF_LEFTDOWN); !c) return c;
+  MoveTo(points[0]);
+  PressButton(MOUSEEVENTF_LEFTDOWN, points[0]);
   if (TCheck c = WaitForIdle(); !c) return c;
-  constexpr int kSteps = 8;
-  for (int i = 1; i <= kSteps; ++i) {
-    MoveTo({a.x + (b.x - a.x) * i / kSteps, a.y + (b.y - a.y) * i / kSteps});
+  for (size_t i = 1; i < points.size(); ++i) {
+    MoveTo(points[i]);
     if (TCheck c = WaitForIdle(); !c) return c;
   }
   SendMouse(MOUSEEVENTF_LEFTUP);
   return WaitForIdle();
+}
+
+TCheck DragBetween(HWND from, POINT a, HWND to, POINT b) {
+  if (TCheck c = Usable(to, "Drag"); !c) return c;
+  constexpr int kSteps = 8;
+  std::vector<POINT> points = {a};
+  for (int i = 1; i <= kSteps; ++i)
+    points.push_back({a.x + (b.x - a.x) * i / kSteps, a.y + (b.y - a.y) * i / kSteps});
+  return DragThrough(from, points);
 }
 
 }  // namespace
@@ -353,6 +461,14 @@ TCheck Drag(TControl& from, TControl& to) {
 TCheck Drag(TControl& control, int x1, int y1, int x2, int y2) {
   return DragBetween(control.Handle, ScreenPoint(control.Handle, x1, y1), control.Handle,
                      ScreenPoint(control.Handle, x2, y2));
+}
+
+TCheck Drag(TControl& control, const std::vector<POINT>& points) {
+  if (points.empty()) return Failf("Drag: no points to drag through");
+  if (TCheck c = Usable(control.Handle, "Drag"); !c) return c;
+  std::vector<POINT> screen;
+  for (POINT p : points) screen.push_back(ScreenPoint(control.Handle, p.x, p.y));
+  return DragThrough(control.Handle, screen);
 }
 
 TCheck Type(HWND window, const std::string& text) {
@@ -371,6 +487,11 @@ TCheck Type(HWND window, const std::string& text) {
 TCheck Type(TControl& control, const std::string& text) { return Type(control.Handle, text); }
 
 TCheck Press(const std::string& keys) {
+  if (TCheck c = Running("Press"); !c) return c;
+  // Waiting here would hand the keys to the window with the focus, past the
+  // menu's own loop.
+  if (OpenMenu())
+    return Failf("Press: a menu is open and takes the keys itself: choose with ChoosePopup");
   TShortCut shortcut = TextToShortCut(keys);
   WORD vk = shortcut & 0xFF;
   if (!vk) return Failf("Press: \"%s\" names no key", keys.c_str());
@@ -390,48 +511,43 @@ TCheck ChooseMenu(TForm& form, const std::string& path) {
   if (TCheck c = Usable(window, "ChooseMenu"); !c) return c;
   HMENU menu = GetMenu(window);
   if (!menu) return Failf("ChooseMenu: the form has no menu bar");
+  std::vector<int> places;
+  if (TCheck c = WalkMenu(menu, path, "ChooseMenu", places); !c) return c;
   // Keys a person presses: Alt selects the bar's first entry, Right moves
-  // along it, Down opens an entry's menu on its first item, Down moves down
-  // (separators are passed over), Right opens a submenu, Enter chooses.
+  // along it, Down opens an entry's menu on its first item.
   std::vector<WORD> keys = {VK_MENU};
-  size_t from = 0;
-  for (int level = 0; from <= path.size(); ++level) {
-    size_t bar = path.find('|', from);
-    std::string want = path.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
-    from = bar == std::string::npos ? path.size() + 1 : bar + 1;
-    std::vector<MenuEntry> entries = EntriesOf(menu);
-    int steps = 0, found = -1;
-    for (int i = 0; i < int(entries.size()); ++i) {
-      if (entries[i].separator) continue;
-      if (entries[i].caption == want) {
-        found = i;
-        break;
-      }
-      ++steps;
-    }
-    if (found < 0)
-      return Failf("ChooseMenu: no entry \"%s\" in \"%s\"", want.c_str(), path.c_str());
-    if (entries[found].disabled) return Failf("ChooseMenu: \"%s\" is disabled", want.c_str());
-    const bool last = from > path.size();
-    if (level == 0) {
-      keys.insert(keys.end(), steps, VK_RIGHT);
-      if (last) {
-        keys.push_back(VK_RETURN);
-        break;
-      }
-      keys.push_back(VK_DOWN);
-    } else {
-      keys.insert(keys.end(), steps, VK_DOWN);
-      keys.push_back(last ? VK_RETURN : VK_RIGHT);
-      if (last) break;
-    }
-    if (!entries[found].submenu)
-      return Failf("ChooseMenu: \"%s\" has no menu under it", want.c_str());
-    menu = entries[found].submenu;
+  keys.insert(keys.end(), places[0], VK_RIGHT);
+  if (places.size() > 1) {
+    keys.push_back(VK_DOWN);
+    keys.insert(keys.end(), places[1], VK_DOWN);
+    places.erase(places.begin());
   }
+  SubmenuKeys(places, keys);
   if (TCheck c = BringToFront(window); !c) return c;
   for (WORD k : keys) Tap(k);
   return WaitForIdle();
+}
+
+TCheck ChoosePopup(const std::string& path) {
+  if (TCheck c = Running("ChoosePopup"); !c) return c;
+  HWND popup = OpenMenu();
+  constexpr UINT kGetMenu = 0x01E1;  // MN_GETHMENU
+  HMENU menu = popup ? reinterpret_cast<HMENU>(SendMessageW(popup, kGetMenu, 0, 0)) : nullptr;
+  if (!menu) return Failf("ChoosePopup: no context menu is open");
+  std::vector<int> places;
+  if (TCheck c = WalkMenu(menu, path, "ChoosePopup", places); !c) return c;
+  // Down selects the first entry when none is, else the next one, round the
+  // end to the top.
+  int stops = 0, lit = -1;
+  for (const MenuEntry& e : EntriesOf(menu)) {
+    if (e.separator) continue;
+    if (e.lit) lit = stops;
+    ++stops;
+  }
+  std::vector<WORD> keys(lit < 0 ? places[0] + 1 : (places[0] - lit + stops) % stops, VK_DOWN);
+  SubmenuKeys(places, keys);
+  for (WORD k : keys) Tap(k);
+  return Pass();
 }
 
 TCheck Select(TListBox& list, int index) {
@@ -486,6 +602,48 @@ BOOL CALLBACK FindDescendant(HWND window, LPARAM l) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Watch {
+  std::string text;
+  void (*fn)(void*);
+  void* data;
+  DWORD start, timeoutMs;
+};
+
+std::map<UINT_PTR, Watch>& Watches() {
+  static std::map<UINT_PTR, Watch> watches;
+  return watches;
+}
+
+// Only looks: pumping here would take messages from the loop that runs it.
+void CALLBACK WatchProc(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = Watches().find(id);
+  if (it == Watches().end()) {
+    KillTimer(nullptr, id);
+    return;
+  }
+  Search s{it->second.text, nullptr};
+  EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&s));
+  if (!s.found && GetTickCount() - it->second.start <= it->second.timeoutMs) return;
+  KillTimer(nullptr, id);
+  Watch watch = it->second;
+  Watches().erase(it);
+  if (s.found)
+    watch.fn(watch.data);
+  else
+    fprintf(stderr, "WhenShown: no window \"%s\" appeared within %lu ms\n", watch.text.c_str(),
+            static_cast<unsigned long>(watch.timeoutMs));
+}
+
+}  // namespace
+
+void WhenShown(const std::string& captionOrClass, void (*fn)(void* data), void* data,
+               DWORD timeoutMs) {
+  if (UINT_PTR id = SetTimer(nullptr, 0, 10, WatchProc))
+    Watches()[id] = {captionOrClass, fn, data, GetTickCount(), timeoutMs};
+}
 
 HWND WaitForWindow(const std::string& captionOrClass, DWORD timeoutMs) {
   Search s{captionOrClass, nullptr};

@@ -9,7 +9,15 @@
 // the queue busy for ever. A step fails with a message saying what kept the
 // queue busy when it is not idle within kWaitMs (5 s). There are no sleeps to
 // tune: a step that opens a modal form returns only when the form has closed,
-// so act in the form from Later(), which runs inside its loop.
+// so act in the form from WhenShown(), which runs inside its loop. A quit
+// message the tool posts is left in the queue, where its loop would have
+// ended: the step is over, and the test can see it; a step that would send
+// input while one waits fails, for no loop would handle it.
+//
+// A click is a click: when the kit's last press of that button was at the
+// same place on the same window, one that takes double clicks, within the
+// double-click time, the step first waits that time out, or the system would
+// pair the two into a double click.
 //
 // Coordinates given to a step are the record's own units, relative to the
 // control's client area, as its mouse slots receive them.
@@ -18,6 +26,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "testing/check.h"
 
@@ -51,6 +60,10 @@ TCheck RightClick(TControl& control, int x, int y);
 // (or between two points of one control), in steps a hand would make.
 TCheck Drag(TControl& from, TControl& to);
 TCheck Drag(TControl& control, int x1, int y1, int x2, int y2);
+// A left-button drag through the points of the control, in order: pressed at
+// the first, moved to each of the others, released at the last (a stroke
+// drawn through them). The points may lie outside the control.
+TCheck Drag(TControl& control, const std::vector<POINT>& points);
 
 // Keyboard. Type gives the control the focus and types the UTF-8 text as
 // characters ("\n" presses Enter, "\t" Tab, "\b" Backspace); Press presses one
@@ -66,12 +79,26 @@ TCheck Press(const std::string& keys);
 // disabled. A command that opens a modal form returns when it closes.
 TCheck ChooseMenu(TForm& form, const std::string& path);
 
+// Chooses an entry of the context menu that is open, by its captions
+// ("Colour|Green"), with the keys a person presses. Run it from WhenShown
+// ("#32768", ...), inside the menu's own loop: it sends the keys and returns
+// without waiting, for that loop takes them. The chosen command arrives once
+// the menu has closed, in the step that opened it.
+TCheck ChoosePopup(const std::string& path);
+
 // Clicks the item of a list box, scrolling it into view first as a user would.
 TCheck Select(TListBox& list, int index);
 
-// Runs fn(data) from the framework's loop after `ms`: the way to act inside a
-// modal form or a system dialog that a following step opens.
+// Runs fn(data) from the framework's loop after `ms`, whatever loop that is.
 void Later(void (*fn)(void* data), void* data = nullptr, UINT ms = 50);
+// Runs fn(data) once a visible top-level window of this process whose caption
+// or class is text has appeared: from that window's own loop when it is modal.
+// The way to act inside a modal form, a message box, a system dialog or a
+// context menu (class "#32768") that a following step opens; unlike a time,
+// it cannot run too early, in a loop the window has not started yet. Looks
+// every 10 ms, and gives up with a line on standard error at the bound.
+void WhenShown(const std::string& captionOrClass, void (*fn)(void* data), void* data = nullptr,
+               DWORD timeoutMs = kWaitMs);
 
 // The visible top-level window of this process whose caption or class is
 // text, waiting for it (through the framework's loop) up to the bound; null

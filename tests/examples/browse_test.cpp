@@ -8,19 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "app/dpi.h"
 #include "examples/browse/browse.h"
-#include "support/list_input.h"
 #include "support/win32_test.h"
+#include "testing/driver.h"
+#include "testing/gtest.h"
 
 namespace {
 
-using listtest::PumpUntil;
+// The system's item rectangles are in pixels; the kit's points in units.
+POINT Units(HWND window, POINT pixels) {
+  const int dpi = WindowDpi(window);
+  return {PixelsToUnits(pixels.x, dpi), PixelsToUnits(pixels.y, dpi)};
+}
 
-// A click of its own: the next one is no double click.
-void Click(HWND window, POINT at, int times = 1) {
-  listtest::Click(window, at, false, times);
-  listtest::Pump(GetDoubleClickTime() + 50);
+fwtest::TCheck Click(TControl& control, POINT pixels) {
+  POINT p = Units(control.Handle, pixels);
+  return fwtest::Click(control, p.x, p.y);
+}
+
+fwtest::TCheck DoubleClick(TControl& control, POINT pixels) {
+  POINT p = Units(control.Handle, pixels);
+  return fwtest::DoubleClick(control, p.x, p.y);
 }
 
 void WriteBytes(const std::string& path, size_t size) {
@@ -45,8 +54,7 @@ struct BrowseTest : ::testing::Test {
     for (size_t i = 0; i < files.size(); ++i) WriteBytes(files[i], sizes[i]);
     app.Create(root);
     app.Form.SetVisible(TRUE);
-    SetForegroundWindow(app.Form.Handle);
-    listtest::Pump(50);
+    FW_ASSERT(fwtest::BringToFront(app.Form.Handle));
   }
   void TearDown() override {
     for (const std::string& f : files) DeleteFileW(fwtest::Wide(f).c_str());
@@ -101,33 +109,33 @@ TEST_F(BrowseTest, FoldersFillWhenOpenedAndTheirFilesSortByAHeaderClick) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Alt", "Bilder", "readme.txt"}));
   EXPECT_EQ(app.Status.GetPanelText(0), "2 folders, 1 files");
 
-  Click(app.Folders.Handle, NodePoint(bilder));
-  ASSERT_TRUE(PumpUntil([&] { return app.Folders.GetSelected() == bilder; }));
+  FW_ASSERT(Click(app.Folders, NodePoint(bilder)));
+  ASSERT_EQ(app.Folders.GetSelected(), bilder);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"a.txt", u8"Grüße.txt", "z.bin"}));
   EXPECT_EQ(Shown(ColumnSize), (std::vector<std::string>{"1 KB", "5 KB", "1 KB"}));
   EXPECT_EQ(app.Status.GetPanelText(0), "0 folders, 3 files");
 
-  Click(app.Files.Handle, HeaderPoint(ColumnSize));
-  ASSERT_TRUE(PumpUntil([&] { return app.Files.SortColumn == ColumnSize; }));
+  FW_ASSERT(Click(app.Files, HeaderPoint(ColumnSize)));
+  ASSERT_EQ(app.Files.SortColumn, ColumnSize);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"z.bin", "a.txt", u8"Grüße.txt"}));
-  Click(app.Files.Handle, HeaderPoint(ColumnSize));
-  ASSERT_TRUE(PumpUntil([&] { return !app.Files.SortAscending; }));
+  FW_ASSERT(Click(app.Files, HeaderPoint(ColumnSize)));  // a click again, not a double click
+  ASSERT_FALSE(app.Files.SortAscending);
   EXPECT_EQ(Shown(), (std::vector<std::string>{u8"Grüße.txt", "a.txt", "z.bin"}));
   // Another folder keeps the order chosen.
-  Click(app.Folders.Handle, NodePoint(top));
-  ASSERT_TRUE(PumpUntil([&] { return app.Folders.GetSelected() == top; }));
+  FW_ASSERT(Click(app.Folders, NodePoint(top)));
+  ASSERT_EQ(app.Folders.GetSelected(), top);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Bilder", "Alt", "readme.txt"}));
 }
 
 TEST_F(BrowseTest, ADoubleClickOnAFolderRowOpensItInTheTree) {
   TTreeNode* top = app.Folders.GetTopItem(0);
   ASSERT_EQ(Shown()[1], "Bilder");
-  Click(app.Files.Handle, RowPoint(1), 2);
-  ASSERT_TRUE(PumpUntil([&] { return app.Folders.GetSelected() == top->GetItem(1); }));
+  FW_ASSERT(DoubleClick(app.Files, RowPoint(1)));
+  ASSERT_EQ(app.Folders.GetSelected(), top->GetItem(1));
   EXPECT_EQ(Shown().size(), 3u);
   EXPECT_EQ(app.Folders.GetSelected()->GetPath('\\'), app.RootPath + "\\Bilder");
   // A file row opens nothing.
-  Click(app.Files.Handle, RowPoint(0), 2);
+  FW_EXPECT(DoubleClick(app.Files, RowPoint(0)));
   EXPECT_EQ(app.Folders.GetSelected(), top->GetItem(1));
 }
 

@@ -1,5 +1,4 @@
-// Shared by the example tests: what a user does to a window (menu commands,
-// mouse drags) and what the tests read back (pixels, BMP files).
+// Shared by the example tests: what the tests read back (pixels, BMP files).
 #pragma once
 
 #include <windows.h>
@@ -12,20 +11,6 @@
 #include "support/win32_test.h"
 
 namespace extest {
-
-// A menu command, as choosing the entry sends it.
-inline void Command(HWND window, int id) {
-  SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  fwtest::PumpMessages();
-}
-
-// A left-button drag through the points, in client coordinates.
-inline void Drag(HWND window, const POINT* points, int count) {
-  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(points[0].x, points[0].y));
-  for (int i = 1; i < count; ++i)
-    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(points[i].x, points[i].y));
-  SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(points[count - 1].x, points[count - 1].y));
-}
 
 inline COLORREF WindowPixel(HWND window, int x, int y) {
   HDC dc = GetDC(window);
@@ -46,12 +31,6 @@ inline HWND ShowAndPaint(TForm& form) {
   form.SetVisible(TRUE);
   Repaint(form.Handle);
   return form.Handle;
-}
-
-inline std::string WindowText(HWND window) {
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
 }
 
 // A 24-bit bottom-up BMP file as SaveToFile writes it.

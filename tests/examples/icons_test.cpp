@@ -4,6 +4,8 @@
 
 #include "example_fixture.h"
 #include "examples/icons/icons.h"
+#include "testing/driver.h"
+#include "testing/gtest.h"
 
 using extest::WindowPixel;
 
@@ -17,6 +19,7 @@ struct IconsTest : ::testing::Test {
     app.Create();
     window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
+    FW_ASSERT(fwtest::WaitForIdle());
     paper = app.Form.GetColor();
   }
   // A pixel of the image in a cell, in the image's own coordinates.
@@ -26,8 +29,7 @@ struct IconsTest : ::testing::Test {
     return WindowPixel(window, r.left + inset + x, r.top + inset + y);
   }
   void Click(int x, int y) {
-    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    FW_EXPECT(fwtest::Click(app.Form, x, y));
     extest::Repaint(window);
   }
 };
@@ -84,7 +86,7 @@ TEST_F(IconsTest, AClickPicksTheCellAndTheCaptionSaysWhatItHolds) {
     RECT r = c.cell >= 0 ? app.CellRect(c.cell) : RECT{1, 1, 3, 3};
     Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     EXPECT_EQ(app.Picked, c.cell);
-    EXPECT_EQ(extest::WindowText(window), c.caption);
+    EXPECT_EQ(fwtest::WindowText(window), c.caption);
     if (c.cell >= 0) {
       EXPECT_EQ(WindowPixel(window, r.left + 2, r.top + 2), GetSysColor(COLOR_HIGHLIGHT));
     }

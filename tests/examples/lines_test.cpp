@@ -7,8 +7,8 @@
 
 #include "example_fixture.h"
 #include "examples/lines/lines.h"
-
-using extest::Command;
+#include "testing/driver.h"
+#include "testing/gtest.h"
 
 namespace {
 
@@ -32,7 +32,10 @@ struct LinesTest : ::testing::Test {
     app.Create(path, output);
     window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
+    FW_ASSERT(fwtest::WaitForIdle());
   }
+  void Choose(const char* path) { FW_EXPECT(fwtest::ChooseMenu(app.Form, path)); }
+  std::string Caption() { return fwtest::WindowText(window); }
   void SetUp() override { WriteText(input, kInput); }
   void TearDown() override {
     DeleteFileA(input.c_str());
@@ -60,13 +63,13 @@ TEST_F(LinesTest, LoadShowsTheCountInTheCaptionAndTheLinesOnTheWindow) {
   Open(input);
   EXPECT_EQ(app.List.GetCount(), 5);
   EXPECT_EQ(app.List.GetItem(3), "Fig");
-  EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines)");
+  EXPECT_EQ(Caption(), "Lines - fruit.txt (5 lines)");
   // The count, then one numbered row per line.
   for (int row = 0; row <= 6; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(RowDrawn(row), row <= 5);
   }
-  Command(window, CmdDropBlank);
+  Choose("Lines|Remove blank lines");
   extest::Repaint(window);
   EXPECT_TRUE(RowDrawn(4));
   EXPECT_FALSE(RowDrawn(5));
@@ -74,25 +77,25 @@ TEST_F(LinesTest, LoadShowsTheCountInTheCaptionAndTheLinesOnTheWindow) {
 
 TEST_F(LinesTest, EachCommandRearrangesTheLinesAndSaveWritesThem) {
   struct Case {
-    int command;
+    const char* command;
     const char* saved;
     const char* caption;
   } cases[] = {
-      {CmdSort, "\r\nFig\r\napple\r\napple\r\npear\r\n", "(5 lines) *"},
-      {CmdSortIgnoringCase, "\r\napple\r\napple\r\nFig\r\npear\r\n", "(5 lines) *"},
-      {CmdReverse, "apple\r\nFig\r\n\r\napple\r\npear\r\n", "(5 lines) *"},
-      {CmdDropBlank, "pear\r\napple\r\nFig\r\napple\r\n", "(4 lines) *"},
-      {CmdDropDuplicates, "pear\r\napple\r\n\r\nFig\r\n", "(4 lines) *"},
+      {"Lines|Sort", "\r\nFig\r\napple\r\napple\r\npear\r\n", "(5 lines) *"},
+      {"Lines|Sort ignoring case", "\r\napple\r\napple\r\nFig\r\npear\r\n", "(5 lines) *"},
+      {"Lines|Reverse", "apple\r\nFig\r\n\r\napple\r\npear\r\n", "(5 lines) *"},
+      {"Lines|Remove blank lines", "pear\r\napple\r\nFig\r\napple\r\n", "(4 lines) *"},
+      {"Lines|Remove duplicates", "pear\r\napple\r\n\r\nFig\r\n", "(4 lines) *"},
   };
   Open(input);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.saved);
-    Command(window, CmdReload);
-    Command(window, c.command);
-    EXPECT_EQ(extest::WindowText(window), std::string("Lines - fruit.txt ") + c.caption);
-    Command(window, CmdSaveLines);
+    SCOPED_TRACE(c.command);
+    Choose("File|Reload");
+    Choose(c.command);
+    EXPECT_EQ(Caption(), std::string("Lines - fruit.txt ") + c.caption);
+    Choose("File|Save");
     EXPECT_EQ(fwtest::ReadFile(output), c.saved);
-    EXPECT_EQ(extest::WindowText(window).back(), ')');  // saved: no mark
+    EXPECT_EQ(Caption().back(), ')');  // saved: no mark
   }
   EXPECT_EQ(fwtest::ReadFile(input), kInput);  // the input is only read
 }
@@ -100,35 +103,35 @@ TEST_F(LinesTest, EachCommandRearrangesTheLinesAndSaveWritesThem) {
 // Failures keep the user's lines and the files as they were, and say so.
 TEST_F(LinesTest, FailedReloadAndSaveKeepTheLinesAndTheFiles) {
   Open(input);
-  Command(window, CmdSort);
+  Choose("Lines|Sort");
   DeleteFileA(input.c_str());
-  Command(window, CmdReload);
+  Choose("File|Reload");
   EXPECT_FALSE(app.Readable);
   EXPECT_EQ(app.List.GetItem(1), "Fig");  // still sorted
-  EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines) *");
+  EXPECT_EQ(Caption(), "Lines - fruit.txt (5 lines) *");
 
   const std::string kept = "not to be lost\r\n";
   WriteText(output, kept);
   SetFileAttributesA(output.c_str(), FILE_ATTRIBUTE_READONLY);
-  Command(window, CmdSaveLines);
+  Choose("File|Save");
   SetFileAttributesA(output.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_TRUE(app.SaveFailed);
   EXPECT_EQ(fwtest::ReadFile(output), kept);
-  EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines) *");
+  EXPECT_EQ(Caption(), "Lines - fruit.txt (5 lines) *");
   extest::Repaint(window);
   EXPECT_TRUE(RowDrawn(0));  // "cannot save ..."
 
-  Command(window, CmdSaveLines);
+  Choose("File|Save");
   EXPECT_FALSE(app.SaveFailed);
   EXPECT_EQ(fwtest::ReadFile(output), "\r\nFig\r\napple\r\napple\r\npear\r\n");
-  EXPECT_EQ(extest::WindowText(window), "Lines - fruit.txt (5 lines)");
+  EXPECT_EQ(Caption(), "Lines - fruit.txt (5 lines)");
 }
 
 TEST_F(LinesTest, AFileThatCannotBeReadSaysSo) {
   Open(dir + "\\missing.txt");
   EXPECT_FALSE(app.Readable);
   EXPECT_EQ(app.List.GetCount(), 0);
-  EXPECT_EQ(extest::WindowText(window), "Lines - missing.txt (0 lines)");
+  EXPECT_EQ(Caption(), "Lines - missing.txt (0 lines)");
   EXPECT_TRUE(RowDrawn(0));  // "cannot read ..."
   EXPECT_FALSE(RowDrawn(1));
 }

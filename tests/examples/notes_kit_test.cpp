@@ -40,7 +40,7 @@ TEST(NotesThroughTheKit, OpenTypeSaveAndLook) {
   notes.Form.SetVisible(TRUE);
   FW_ASSERT(fwtest::WaitForIdle());
 
-  fwtest::Later(AnswerOpen);
+  fwtest::WhenShown("Open", AnswerOpen);
   FW_ASSERT(fwtest::ChooseMenu(notes.Form, "File|Open..."));  // returns once the dialog closed
   EXPECT_TRUE(g_answered);
   EXPECT_EQ(notes.FileName, g_path);

@@ -11,7 +11,7 @@ namespace {
 
 TEST(NotesLifetime, FreedInAnyOrderNothingTouchesFreedMemory) {
   for (const char* mode :
-       {"destroy", "window-first", "closed", "after-about", "in-close", "in-menu"}) {
+       {"destroy", "window-first", "closed", "after-about", "in-close", "in-menu", "in-button"}) {
     std::string command = "\"" + fwtest::HelperPath("notes_lifetime") + "\" " + mode;
     EXPECT_EQ(fwtest::RunProcess(command), 0u) << mode;
   }

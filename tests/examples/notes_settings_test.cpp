@@ -9,19 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/application.h"
 #include "examples/notes/notes.h"
 #include "support/win32_test.h"
+#include "testing/driver.h"
+#include "testing/gtest.h"
 
 namespace {
-
-void Pump() {
-  for (int i = 0; i < 5; ++i) {
-    while (Application.ProcessMessages(), GetQueueStatus(QS_ALLINPUT)) {
-    }
-    Sleep(5);
-  }
-}
 
 void Write(const std::string& path, const char* text) {
   FILE* f = fopen(path.c_str(), "wb");
@@ -60,9 +53,11 @@ TEST(NotesSettings, PlaceAndRecentFilesLastFromOneRunToTheNext) {
     notes->Create();
     notes->Form.SetVisible(TRUE);
     ASSERT_TRUE(notes->Load(second));
-    // Dropped on the window: opened as the open dialog would.
+    // Dropped on the window: opened as the open dialog would. The drop is
+    // posted by hand, as the shell would post it: no input the kit sends drops
+    // a file.
     PostMessageW(notes->Form.Handle, WM_DROPFILES, reinterpret_cast<WPARAM>(DropBlock(first)), 0);
-    Pump();
+    FW_ASSERT(fwtest::WaitForIdle());
     EXPECT_EQ(notes->FileName, first);
     EXPECT_EQ(notes->Memo.GetText(), "bread");
     MoveWindow(notes->Form.Handle, 40, 50, 500, 330, TRUE);
@@ -84,11 +79,9 @@ TEST(NotesSettings, PlaceAndRecentFilesLastFromOneRunToTheNext) {
   EXPECT_EQ(EntryText(recent, 0), "&1 " + first);
   EXPECT_EQ(EntryText(recent, 1), "&2 " + second);
   // Chosen from the menu: the first opens; the second, gone, leaves the list.
-  PostMessageA(notes.Form.Handle, WM_COMMAND, GetMenuItemID(recent, 0), 0);
-  Pump();
+  FW_EXPECT(fwtest::ChooseMenu(notes.Form, "File|Open recent|1 " + first));
   EXPECT_EQ(notes.FileName, first);
-  PostMessageA(notes.Form.Handle, WM_COMMAND, GetMenuItemID(recent, 1), 0);
-  Pump();
+  FW_EXPECT(fwtest::ChooseMenu(notes.Form, "File|Open recent|2 " + second));
   EXPECT_EQ(notes.FileName, first);
   EXPECT_EQ(GetMenuItemCount(recent), 1);
   EXPECT_NE(notes.Message.find("Cannot open"), std::string::npos);

@@ -1,48 +1,20 @@
-// Notes, driven as a person would: real keys typed into the memo and
-// shortcuts pressed through the application's loop, the common dialogs
-// answered from a second thread, the About box and the close question
-// answered from a timer inside their loops. The world: one Notes tool with a
-// shown window whose memo has the focus, and a fresh temporary folder.
+// Notes, driven as a person would through the test kit: real keys typed into
+// the memo, shortcuts pressed and buttons clicked through the application's
+// loop, and the common dialogs, the About box, the context menu and the close
+// question answered from inside their own loops. The world: one Notes tool
+// with a shown window whose memo has the focus, and a fresh temporary folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <dlgs.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
-#include "app/application.h"
 #include "example_fixture.h"
 #include "examples/notes/notes.h"
-#include "forms/form_fixture.h"
+#include "testing/driver.h"
+#include "testing/gtest.h"
 
 namespace {
-
-// Runs the framework's loop until the condition holds or the time is up.
-template <typename Condition>
-bool LoopUntil(Condition done, DWORD ms = 3000) {
-  for (DWORD end = GetTickCount() + ms; !done(); Sleep(5)) {
-    if (GetTickCount() > end) return false;
-    Application.ProcessMessages();
-  }
-  return true;
-}
-
-void Loop(DWORD ms) {
-  LoopUntil([] { return false; }, ms);
-}
-
-void Chord(WORD modifier, WORD key) {
-  INPUT in[4] = {};
-  WORD keys[4] = {modifier, key, key, modifier};
-  for (int i = 0; i < 4; ++i) {
-    in[i].type = INPUT_KEYBOARD;
-    in[i].ki.wVk = keys[i];
-    in[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-  }
-  SendInput(4, in, sizeof(INPUT));
-}
 
 void WriteFile(const std::string& path, const char* text) {
   FILE* f = fopen(path.c_str(), "wb");
@@ -59,27 +31,25 @@ bool IsClock(const std::string& text, bool seconds) {
   return true;
 }
 
-// Answers the file dialog that the window shows on its own thread: types the
-// name into the dialog's name box and presses its OK button.
-struct DialogUser {
-  std::atomic<bool> answered{false};
-  std::thread thread;
-  DialogUser(HWND owner, const std::string& name)
-      : thread([this, owner, name] {
-          for (int i = 0; i < 400 && !answered; ++i, Sleep(25))
-            for (HWND w = FindWindowA("#32770", nullptr); w;
-                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
-              if (!IsWindowVisible(w) || GetWindow(w, GW_OWNER) != owner) continue;
-              HWND box = GetDlgItem(w, cmb13);
-              if (!box) box = GetDlgItem(w, edt1);
-              SetWindowTextW(box, fwtest::Wide(name).c_str());
-              PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-              answered = true;
-              break;
-            }
-        }) {}
-  ~DialogUser() { thread.join(); }
+// Answers the file dialog the next step opens, from inside its loop: types
+// the name into the dialog's name box and presses Enter. Says whether it did,
+// and who owned the dialog.
+struct DialogAnswer {
+  std::string name;
+  HWND owner = nullptr;
+  bool answered = false;
 };
+DialogAnswer g_dialog;
+
+void AnswerDialog(const std::string& name) {
+  g_dialog = DialogAnswer{name};
+  fwtest::WhenShown("#32770", [](void*) {
+    HWND dialog = fwtest::WaitForWindow("#32770");
+    g_dialog.owner = GetWindow(dialog, GW_OWNER);
+    HWND box = fwtest::FileNameBox(dialog);
+    g_dialog.answered = box && fwtest::Type(box, g_dialog.name) && fwtest::Press("Enter");
+  });
+}
 
 struct NotesTest : ::testing::Test {
   Notes app;
@@ -90,51 +60,44 @@ struct NotesTest : ::testing::Test {
     app.Create();
     window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
-    SetForegroundWindow(window);
-    app.Memo.SetFocus();
-    Loop(50);
+    FW_ASSERT(fwtest::BringToFront(window));
   }
   std::string Path(const char* name) { return dir + "\\" + name; }
-  std::string Caption() { return extest::WindowText(window); }
+  std::string Caption() { return fwtest::WindowText(window); }
   std::string Panel(int index) { return app.Status.GetPanelText(index); }
   // Real key presses at the end of the memo; Enter is the key, not a character.
-  void TypeAtEnd(const std::wstring& text) {
-    app.Memo.SetFocus();
-    app.Memo.SetSelStart(0x7FFFFFFF);
-    size_t expected = app.Memo.GetText().size();
-    for (wchar_t c : text) {
-      if (c == L'\n') {
-        fwtest::PressKey(VK_RETURN);
-        expected += 2;
-      } else {
-        fwtest::TypeText(std::wstring(1, c));
-        expected += fwtest::Utf8(std::wstring(1, c)).size();
-      }
-    }
-    EXPECT_TRUE(LoopUntil([&] { return app.Memo.GetText().size() >= expected; }))
-        << app.Memo.GetText();
+  void TypeAtEnd(const std::string& text) {
+    std::string expected = app.Memo.GetText();
+    for (char c : text) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    FW_EXPECT(fwtest::Type(app.Memo, ""));  // the focus first, then the caret to the end
+    FW_EXPECT(fwtest::Press("Ctrl+End"));
+    FW_EXPECT(fwtest::Type(app.Memo, text));
+    EXPECT_EQ(app.Memo.GetText(), expected);
+  }
+  void AnswerAndPress(const std::string& name, const char* keys) {
+    AnswerDialog(name);
+    FW_EXPECT(fwtest::Press(keys));  // returns when the dialog has closed
+    EXPECT_TRUE(g_dialog.answered);
+    EXPECT_EQ(g_dialog.owner, window);
   }
 };
 
 TEST_F(NotesTest, OpenTypeAndSaveThroughShortcutsAndTheOpenDialog) {
   std::string file = Path("in.txt");
   WriteFile(file, "first\r\nsecond\r\n");
-  {
-    DialogUser user(window, file);
-    Chord(VK_CONTROL, 'O');
-    EXPECT_TRUE(LoopUntil([&] { return app.FileName == file; }, 10000));
-  }
+  AnswerAndPress(file, "Ctrl+O");
+  EXPECT_EQ(app.FileName, file);
   EXPECT_EQ(app.Memo.GetText(), "first\r\nsecond");
   EXPECT_EQ(Caption(), "in.txt - Notes");
   EXPECT_EQ(Panel(PanelFile), file);
   EXPECT_EQ(Panel(PanelState), "");
 
-  TypeAtEnd(L"\nthird");
+  TypeAtEnd("\nthird");
   EXPECT_EQ(Caption(), "*in.txt - Notes");
   EXPECT_EQ(Panel(PanelState), "Modified");
 
-  Chord(VK_CONTROL, 'S');
-  EXPECT_TRUE(LoopUntil([&] { return !app.Modified(); }));
+  FW_EXPECT(fwtest::Press("Ctrl+S"));
+  EXPECT_FALSE(app.Modified());
   EXPECT_EQ(fwtest::ReadFile(file), "first\r\nsecond\r\nthird\r\n");
   EXPECT_EQ(Caption(), "in.txt - Notes");
   DeleteFileA(file.c_str());
@@ -143,13 +106,12 @@ TEST_F(NotesTest, OpenTypeAndSaveThroughShortcutsAndTheOpenDialog) {
 // Save on a new note asks for a name; the dialog adds the default extension.
 // Typed text outside ASCII reaches the file as it was typed.
 TEST_F(NotesTest, SavingANewNoteAsksForItsName) {
-  app.NewButton.Click();
-  TypeAtEnd(L"h\u00E9llo \u20AC");
+  FW_EXPECT(fwtest::Click(app.NewButton));
+  TypeAtEnd(u8"h\u00E9llo \u20AC");
   EXPECT_EQ(Caption(), "*Untitled - Notes");
-  {
-    DialogUser user(window, Path("note"));
-    app.SaveButton.Click();  // returns when the dialog has closed
-  }
+  AnswerDialog(Path("note"));
+  FW_EXPECT(fwtest::Click(app.SaveButton));  // returns when the dialog has closed
+  EXPECT_TRUE(g_dialog.answered);
   EXPECT_EQ(app.FileName, Path("note.txt"));
   EXPECT_EQ(fwtest::ReadFile(Path("note.txt")), "h\xC3\xA9llo \xE2\x82\xAC\r\n");
   EXPECT_EQ(Caption(), "note.txt - Notes");
@@ -159,12 +121,11 @@ TEST_F(NotesTest, SavingANewNoteAsksForItsName) {
 // Save as from a long name to a shorter one writes the shorter one.
 TEST_F(NotesTest, SaveAsToAShorterNameWritesThatFile) {
   const std::string longer = Path("a-name-longer-than-the-next-one.txt");
-  TypeAtEnd(L"text");
+  TypeAtEnd("text");
   ASSERT_TRUE(app.SaveAs(longer));
-  {
-    DialogUser user(window, Path("a.txt"));
-    EXPECT_TRUE(app.SaveAsDialog());
-  }
+  AnswerDialog(Path("a.txt"));
+  EXPECT_TRUE(app.SaveAsDialog());
+  EXPECT_TRUE(g_dialog.answered);
   EXPECT_EQ(app.FileName, Path("a.txt"));
   EXPECT_EQ(fwtest::ReadFile(Path("a.txt")), "text\r\n");
   DeleteFileA(Path("a.txt").c_str());
@@ -172,7 +133,7 @@ TEST_F(NotesTest, SaveAsToAShorterNameWritesThatFile) {
 }
 
 TEST_F(NotesTest, FailuresKeepTheTextAndSaySo) {
-  TypeAtEnd(L"keep me");
+  TypeAtEnd("keep me");
   EXPECT_FALSE(app.Load(Path("missing.txt")));
   EXPECT_EQ(app.Memo.GetText(), "keep me");
   EXPECT_EQ(app.FileName, "");
@@ -192,33 +153,25 @@ TEST_F(NotesTest, FailuresKeepTheTextAndSaySo) {
 struct AboutAnswer {
   const char* Button;  // clicked with BM_CLICK, or with the mouse when Mouse
   bool Mouse;
-  WORD Key;  // else pressed, with the check box focused
+  const char* Keys;  // else pressed, with the check box focused
 };
 AboutAnswer g_answer_about;
+bool g_about_answered = false;
 
-void AnswerAbout() {
+void AnswerAbout(void*) {
   HWND about = FindWindowA("TForm", "About Notes");
-  HWND box = FindWindowExA(about, nullptr, "TCheckBox", nullptr);
-  SendMessageA(box, BM_CLICK, 0, 0);  // also focuses it
   const AboutAnswer& a = g_answer_about;
-  if (a.Key) return fwtest::PressKey(a.Key);
-  HWND button = FindWindowExA(about, nullptr, "TButton", a.Button);
-  if (!a.Mouse) {
-    SendMessageA(button, BM_CLICK, 0, 0);
-    return;
+  bool ok = fwtest::Click(fwtest::FindChild(about, "TCheckBox")).Ok;  // also focuses it
+  if (a.Keys) {
+    ok = ok && fwtest::Press(a.Keys);
+  } else if (a.Mouse) {
+    ok = ok && fwtest::Click(fwtest::FindChild(about, a.Button));
+  } else {
+    // The button's own message, as a program or an accessibility tool sends it:
+    // on purpose not the mouse.
+    SendMessageA(fwtest::FindChild(about, a.Button), BM_CLICK, 0, 0);
   }
-  RECT r;
-  GetWindowRect(button, &r);
-  INPUT in[3] = {};
-  for (INPUT& i : in) {
-    i.type = INPUT_MOUSE;
-    i.mi.dx = (r.left + r.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    i.mi.dy = (r.top + r.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  }
-  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-  SendInput(3, in, sizeof(INPUT));
+  g_about_answered = ok;
 }
 
 TEST_F(NotesTest, TheAboutBoxEndsByItsButtons) {
@@ -227,16 +180,18 @@ TEST_F(NotesTest, TheAboutBoxEndsByItsButtons) {
     int Result;
     bool Seconds;
   } cases[] = {
-      {{"Cancel", false, 0}, IDCANCEL, true}, {{"OK", false, 0}, IDOK, false},
-      {{"OK", true, 0}, IDOK, true},          {{"Cancel", true, 0}, IDCANCEL, true},
-      {{"", false, VK_RETURN}, IDOK, false},  {{"", false, VK_ESCAPE}, IDCANCEL, false},
+      {{"Cancel", false, nullptr}, IDCANCEL, true}, {{"OK", false, nullptr}, IDOK, false},
+      {{"OK", true, nullptr}, IDOK, true},          {{"Cancel", true, nullptr}, IDCANCEL, true},
+      {{"", false, "Enter"}, IDOK, false},          {{"", false, "Esc"}, IDCANCEL, false},
   };
   for (const auto& c : cases) {
     std::string name = std::string(c.Answer.Button) + (c.Answer.Mouse ? " by mouse" : "") +
-                       (c.Answer.Key ? " key " + std::to_string(c.Answer.Key) : "");
+                       (c.Answer.Keys ? std::string(" key ") + c.Answer.Keys : "");
     g_answer_about = c.Answer;
-    formtest::Later(AnswerAbout, 50);
-    app.AboutButton.Click();  // returns when the box has closed
+    g_about_answered = false;
+    fwtest::WhenShown("About Notes", AnswerAbout);
+    FW_EXPECT(fwtest::Click(app.AboutButton)) << name;  // returns when the box has closed
+    EXPECT_TRUE(g_about_answered) << name;
     EXPECT_EQ(app.AboutResult, c.Result) << name;
     EXPECT_EQ(app.ShowSeconds, c.Seconds) << name;
     EXPECT_TRUE(IsClock(Panel(PanelClock), c.Seconds)) << Panel(PanelClock);
@@ -247,24 +202,20 @@ TEST_F(NotesTest, TheAboutBoxEndsByItsButtons) {
 
 TEST_F(NotesTest, TheClockTicksInTheLoop) {
   app.Status.SetPanelText(PanelClock, "");
-  EXPECT_TRUE(LoopUntil([&] { return !Panel(PanelClock).empty(); }, 2500));
+  FW_EXPECT(fwtest::WaitUntil([&] { return !Panel(PanelClock).empty(); }, "a tick", 2500));
   EXPECT_TRUE(IsClock(Panel(PanelClock), true)) << Panel(PanelClock);
 }
 
-HWND g_owner = nullptr;
-void ChooseFirstEntry() {
-  PostMessageA(g_owner, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageA(g_owner, WM_KEYDOWN, VK_RETURN, 0);
-}
+bool g_chose = false;
 
 // A right click on the button row opens the form's context menu (the memo
 // keeps the system's own); Insert time types the clock at the caret.
 TEST_F(NotesTest, TheContextMenuInsertsTheTime) {
-  TypeAtEnd(L"at ");
-  g_owner = window;
-  formtest::Later(ChooseFirstEntry, 50);
-  SendMessageA(app.Buttons.Handle, WM_RBUTTONUP, 0, MAKELPARAM(400, 10));  // until it closes
-  Loop(100);                                                               // the choice is posted
+  TypeAtEnd("at ");
+  g_chose = false;
+  fwtest::WhenShown("#32768", [](void*) { g_chose = fwtest::ChoosePopup("Insert time").Ok; });
+  FW_EXPECT(fwtest::RightClick(app.Buttons, 400, 10));  // returns once the menu has closed
+  EXPECT_TRUE(g_chose);
   std::string text = app.Memo.GetText();
   ASSERT_EQ(text.substr(0, 3), "at ");
   EXPECT_TRUE(IsClock(text.substr(3), true)) << text;
@@ -272,16 +223,19 @@ TEST_F(NotesTest, TheContextMenuInsertsTheTime) {
 }
 
 // Closing a changed note asks first: Cancel keeps the window, No gives the
-// text up, Yes saves it under its name.
-int g_answer = 0;
-void AnswerQuestion() { PostMessageA(FindWindowA("#32770", "Notes"), WM_COMMAND, g_answer, 0); }
+// text up, Yes saves it under its name. The window is closed with Alt+F4.
+const char* g_answer = nullptr;
+bool g_asked = false;
+void AnswerQuestion(void*) {
+  g_asked = fwtest::Click(fwtest::FindChild(fwtest::WaitForWindow("#32770"), g_answer)).Ok;
+}
 
 TEST_F(NotesTest, ClosingAChangedNoteAsksFirst) {
   const struct {
-    int Answer;
+    const char* Answer;
     bool Closed;
     const char* Saved;
-  } cases[] = {{IDCANCEL, false, ""}, {IDYES, true, "draft\r\n"}, {IDNO, true, ""}};
+  } cases[] = {{"Cancel", false, ""}, {"Yes", true, "draft\r\n"}, {"No", true, ""}};
   for (const auto& c : cases) {
     Notes notes;
     notes.Create();
@@ -291,8 +245,11 @@ TEST_F(NotesTest, ClosingAChangedNoteAsksFirst) {
     notes.Memo.SetText("draft");
     notes.Memo.SetModified(TRUE);
     g_answer = c.Answer;
-    formtest::Later(AnswerQuestion, 50);
-    SendMessageA(w, WM_CLOSE, 0, 0);
+    g_asked = false;
+    fwtest::WhenShown("#32770", AnswerQuestion);
+    FW_EXPECT(fwtest::BringToFront(w));
+    FW_EXPECT(fwtest::Press("Alt+F4"));  // returns when the question has been answered
+    EXPECT_TRUE(g_asked) << c.Answer;
     MSG quit;
     EXPECT_EQ(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0, c.Closed);
     EXPECT_EQ(IsWindowVisible(w) == 0, c.Closed) << c.Answer;

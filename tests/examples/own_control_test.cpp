@@ -10,6 +10,8 @@
 #include "controls/control_class.h"
 #include "example_fixture.h"
 #include "forms/form.h"
+#include "testing/driver.h"
+#include "testing/gtest.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ struct OwnControl : ::testing::Test {
     form.SetParent(nullptr);
     window = extest::ShowAndPaint(form);
     ASSERT_NE(window, nullptr);
+    FW_ASSERT(fwtest::WaitForIdle());
     g_clicked = nullptr;
   }
 };
@@ -94,7 +97,7 @@ TEST_F(OwnControl, PaintsItsColourAndAClickSelectsItThroughTheSlot) {
   extest::Repaint(swatch.Handle);
   EXPECT_EQ(extest::WindowPixel(swatch.Handle, 0, 0), RGB(0, 0, 255));
 
-  SendMessageA(swatch.Handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  FW_EXPECT(fwtest::Click(swatch, 5, 5));
   extest::Repaint(swatch.Handle);
   EXPECT_EQ(g_clicked, &swatch);
   EXPECT_TRUE(swatch.GetSelected());
@@ -109,7 +112,7 @@ TEST_F(OwnControl, EitherMayGoFirst) {
   auto* swatch = new TSwatch(&form, 10, 10);
   swatch->OnClick = [](TSwatch* s) { delete s; };
   HWND handle = swatch->Handle;
-  SendMessageA(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  FW_EXPECT(fwtest::Click(*swatch, 5, 5));
   EXPECT_FALSE(IsWindow(handle));
   EXPECT_EQ(form.GetChildCount(), 0);
 

@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "app/dpi.h"
 #include "example_fixture.h"
 #include "examples/settings/settings.h"
+#include "testing/driver.h"
+#include "testing/gtest.h"
 
 namespace {
 
@@ -29,8 +33,9 @@ struct SettingsTest : ::testing::Test {
     app.Create();
     window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
+    FW_ASSERT(fwtest::WaitForIdle());
   }
-  // By the frame, as a user would, to a size in units.
+  // To a size in units, as a window manager sizes a window by its frame.
   void Resize(int w, int h) {
     const int dpi = WindowDpi(window);
     SetWindowPos(window, nullptr, 0, 0, UnitsToPixels(w, dpi), UnitsToPixels(h, dpi),
@@ -89,12 +94,23 @@ TEST_F(SettingsTest, TheDialogCannotShrinkBelowItsContent) {
 
 TEST_F(SettingsTest, ApplyIsOfferedAfterAChangeAndTakesIt) {
   EXPECT_FALSE(IsWindowEnabled(app.Apply.Handle));
-  app.Name.SetText("Jottings");
+  // The name typed over the one there.
+  FW_EXPECT(fwtest::Type(app.Name, ""));
+  FW_EXPECT(fwtest::Press("Home"));
+  FW_EXPECT(fwtest::Press("Shift+End"));
+  FW_EXPECT(fwtest::Type(app.Name, "Jottings"));
+  EXPECT_EQ(app.Name.GetText(), "Jottings");
   EXPECT_TRUE(IsWindowEnabled(app.Apply.Handle));
-  app.Apply.Click();
+  FW_EXPECT(fwtest::Click(app.Apply));
   EXPECT_EQ(app.Values.Name, "Jottings");
   EXPECT_FALSE(IsWindowEnabled(app.Apply.Handle));
-  app.Pages.SetActivePage(&app.Editor);
+  // The Editor page's tab, clicked.
+  RECT tab;
+  ASSERT_TRUE(SendMessageW(app.Pages.Handle, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab)));
+  const int dpi = WindowDpi(app.Pages.Handle);
+  FW_EXPECT(fwtest::Click(app.Pages, PixelsToUnits((tab.left + tab.right) / 2, dpi),
+                          PixelsToUnits((tab.top + tab.bottom) / 2, dpi)));
+  EXPECT_EQ(app.Pages.GetActivePage(), &app.Editor);
   EXPECT_TRUE(IsWindowVisible(app.TabWidth.Handle));
   EXPECT_EQ(app.TabWidth.GetText(), "4");
 }
@@ -118,7 +134,7 @@ bool ShowsSomething(HWND form, HWND child) {
 
 TEST_F(SettingsTest, ButtonsAreDrawnWhereAResizeMovedThem) {
   Resize(600, 420);
-  fwtest::PumpMessages();
+  FW_ASSERT(fwtest::WaitForIdle());
   for (TButton* b : {&app.Ok, &app.Cancel, &app.Apply})
     EXPECT_TRUE(ShowsSomething(window, b->Handle)) << b->Text;
 }

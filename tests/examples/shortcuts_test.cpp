@@ -6,25 +6,14 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "app/application.h"
 #include "example_fixture.h"
 #include "examples/lines/lines.h"
 #include "examples/scribble/scribble.h"
+#include "testing/driver.h"
+#include "testing/gtest.h"
 
 namespace {
-
-void Press(HWND window, std::vector<int> held, UINT message, WPARAM key, LPARAM l = 0) {
-  BYTE keys[256] = {};
-  for (int k : held) keys[k] = 0x80;
-  SetKeyboardState(keys);
-  PostMessageA(window, message, key, l);
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) Application.ProcessMessages();
-  BYTE none[256] = {};
-  SetKeyboardState(none);
-}
 
 std::string EntryText(HMENU menu, int at) {
   char text[64] = {};
@@ -43,15 +32,18 @@ TEST(ExampleShortCuts, LinesSavesOnCtrlSAndClosesOnAltF4) {
     app.Create(input, output);
     HWND window = extest::ShowAndPaint(app.Form);
     ASSERT_NE(window, nullptr);
-    SetActiveWindow(window);
+    FW_ASSERT(fwtest::BringToFront(window));
     HMENU file = GetSubMenu(GetMenu(window), 0);
     EXPECT_EQ(EntryText(file, 0), "&Save\tCtrl+S");
     EXPECT_EQ(EntryText(file, 3), "E&xit\tAlt+F4");
-    Press(window, {VK_CONTROL}, WM_KEYDOWN, 'S');
+    FW_EXPECT(fwtest::Press("Ctrl+S"));
     EXPECT_EQ(fwtest::ReadFile(output), "b\r\na\r\n");
-    // Exit's own click closes (the system's Alt+F4 would as well).
-    Press(window, {VK_MENU}, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    // Exit's own click closes (the system's Alt+F4 would as well) and ends
+    // the loop.
+    FW_EXPECT(fwtest::Press("Alt+F4"));
     EXPECT_FALSE(IsWindowVisible(window));
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   }
   DeleteFileA(input.c_str());
   DeleteFileA(output.c_str());
@@ -64,9 +56,9 @@ TEST(ExampleShortCuts, ScribbleSavesOnCtrlS) {
   app.Create();
   HWND window = extest::ShowAndPaint(app.Form);
   ASSERT_NE(window, nullptr);
-  SetActiveWindow(window);
+  FW_ASSERT(fwtest::BringToFront(window));
   EXPECT_EQ(EntryText(GetSubMenu(GetMenu(window), 0), 1), "&Save as BMP\tCtrl+S");
-  Press(window, {VK_CONTROL}, WM_KEYDOWN, 'S');
+  FW_EXPECT(fwtest::Press("Ctrl+S"));
   EXPECT_TRUE(extest::Bmp(app.FileName).Valid);
   DeleteFileA(app.FileName.c_str());
 }

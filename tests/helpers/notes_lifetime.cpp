@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "examples/notes/notes.cpp"
+#include "testing/driver.h"
 #include "tests/support/guarded_heap.h"
 
 namespace {
@@ -13,15 +14,10 @@ Notes* g_notes = nullptr;
 HWND g_window = nullptr;
 const char* g_mode = "";
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) Application.ProcessMessages();
-}
+void Pump() { fwtest::WaitForIdle(); }
 
-void CALLBACK PressAboutOk(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  HWND about = FindWindowA("TForm", "About Notes");
-  SendMessageA(FindWindowExA(about, nullptr, "TButton", "OK"), BM_CLICK, 0, 0);
+void PressAboutOk(void*) {
+  fwtest::Click(fwtest::FindChild(fwtest::WaitForWindow("About Notes"), "OK"));
 }
 
 }  // namespace
@@ -42,12 +38,14 @@ int main(int argc, char** argv) {
     DestroyWindow(g_window);
     Pump();
   } else if (!strcmp(g_mode, "closed")) {
-    SendMessageA(g_window, WM_CLOSE, 0, 0);  // unmodified: closes at once
+    // The system's close, as the caption's close button sends it (the kit has
+    // no step for the frame's buttons); unmodified, it closes at once.
+    SendMessageA(g_window, WM_CLOSE, 0, 0);
     Pump();
     if (IsWindow(g_window)) return 10;
   } else if (!strcmp(g_mode, "after-about")) {
-    SetTimer(nullptr, 0, 30, PressAboutOk);
-    g_notes->AboutButton.Click();
+    fwtest::WhenShown("About Notes", PressAboutOk);
+    fwtest::Click(g_notes->AboutButton);
     if (g_notes->AboutResult != IDOK) return 11;
   } else if (!strcmp(g_mode, "in-close")) {
     // Freed inside its own form's OnClose, with every control and menu.
@@ -55,7 +53,7 @@ int main(int argc, char** argv) {
       delete static_cast<Notes*>(f->Data);
       g_notes = nullptr;
     };
-    SendMessageA(g_window, WM_CLOSE, 0, 0);
+    SendMessageA(g_window, WM_CLOSE, 0, 0);  // the system's close, as above
     Pump();
   } else if (!strcmp(g_mode, "in-menu")) {
     // Freed by a menu item's click, chosen by its shortcut through the loop.
@@ -63,14 +61,7 @@ int main(int argc, char** argv) {
       delete g_notes;
       g_notes = nullptr;
     };
-    SetForegroundWindow(g_window);
-    BYTE keys[256] = {};
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    PostMessageA(g_window, WM_KEYDOWN, 'N', 0);
-    Pump();
-    BYTE none[256] = {};
-    SetKeyboardState(none);
+    if (!fwtest::BringToFront(g_window) || !fwtest::Press("Ctrl+N")) return 14;
     if (g_notes) return 12;
   } else if (!strcmp(g_mode, "in-button")) {
     // Freed by a button's click: the button goes inside its own slot.
@@ -78,9 +69,7 @@ int main(int argc, char** argv) {
       delete g_notes;
       g_notes = nullptr;
     };
-    Notes* notes = g_notes;
-    notes->NewButton.Click();
-    Pump();
+    if (!fwtest::Click(g_notes->NewButton)) return 14;
     if (g_notes) return 12;
   } else {
     return 2;

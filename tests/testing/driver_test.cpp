@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "controls/button.h"
 #include "controls/edit.h"
@@ -20,6 +21,7 @@ namespace {
 struct Counts {
   int clicks = 0, checks = 0, selects = 0, doubles = 0, mouseDowns = 0, lastMenu = 0;
   int downX = -1, downY = -1, downButton = -1, upX = -1, upY = -1;
+  std::vector<POINT> moves;  // while the left button is down
 };
 Counts g;
 
@@ -57,6 +59,9 @@ struct DriverTest : ::testing::Test {
     form.OnMouseUp = [](TForm*, int, int x, int y, int) {
       g.upX = x;
       g.upY = y;
+    };
+    form.OnMouseMove = [](TForm*, int x, int y, int keys) {
+      if (keys & MK_LBUTTON) g.moves.push_back({x, y});
     };
     file.SetCaption("&File");
     recent.SetCaption("&Recent");
@@ -96,6 +101,27 @@ TEST_F(DriverTest, ClicksReachTheRecordsSlots) {
   EXPECT_EQ(g.downX, 20);
   EXPECT_EQ(g.upX, 120);
   EXPECT_EQ(g.upY, 210);
+  // Through points, one move each.
+  g.moves.clear();
+  FW_EXPECT(fwtest::Drag(form, {{20, 150}, {60, 180}, {100, 120}}));
+  EXPECT_EQ(g.downY, 150);
+  ASSERT_EQ(g.moves.size(), 2u);
+  EXPECT_EQ(g.moves[0].x, 60);
+  EXPECT_EQ(g.moves[0].y, 180);
+  EXPECT_EQ(g.upX, 100);
+  EXPECT_EQ(g.upY, 120);
+  EXPECT_FALSE(fwtest::Drag(form, std::vector<POINT>{}));
+}
+
+// A second click at the same place is a click of its own, not the second half
+// of a double click; DoubleClick is one.
+TEST_F(DriverTest, ClicksAtOnePlaceStayClicks) {
+  FW_EXPECT(fwtest::Select(list, 2));
+  FW_EXPECT(fwtest::Select(list, 2));
+  FW_EXPECT(fwtest::Click(list, 20, 5));
+  EXPECT_EQ(g.doubles, 0);
+  FW_EXPECT(fwtest::DoubleClick(list, 20, 5));
+  EXPECT_EQ(g.doubles, 1);
 }
 
 TEST_F(DriverTest, TypingGivesTheFocusAndSendsEveryCharacter) {
@@ -134,6 +160,70 @@ TEST_F(DriverTest, MenusAreChosenThroughTheMenuItself) {
   EXPECT_NE(disabled.Message.find("disabled"), std::string::npos) << disabled.Message;
   fwtest::TCheck missing = fwtest::ChooseMenu(form, "File|Open");
   EXPECT_NE(missing.Message.find("no entry \"Open\""), std::string::npos) << missing.Message;
+}
+
+// A context menu is answered from inside its own loop; the chosen command
+// arrives in the step that opened the menu.
+bool g_popup_chose = false;
+std::string g_popup_error;
+
+TEST_F(DriverTest, AContextMenuIsChosenFromInsideItsLoop) {
+  TMenuItem one, two, separator, more, deep, off;
+  one.SetCaption("&One");
+  two.SetCaption("&Two");
+  separator.SetCaption("-");
+  more.SetCaption("&More");
+  deep.SetCaption("&Deep");
+  off.SetCaption("Off");
+  off.SetEnabled(FALSE);
+  two.OnClick = [](TMenuItem*) { g.lastMenu = 2; };
+  deep.OnClick = [](TMenuItem*) { g.lastMenu = 3; };
+  for (TMenuItem* i : {&one, &two, &separator, &more, &off}) form.PopupMenu.Add(i);
+  more.Add(&deep);
+  const struct {
+    const char* path;
+    int chosen;
+  } cases[] = {{"Two", 2}, {"More|Deep", 3}};
+  for (const auto& c : cases) {
+    static const char* s_path;
+    s_path = c.path;
+    g.lastMenu = 0;
+    g_popup_chose = false;
+    fwtest::WhenShown("#32768", [](void*) { g_popup_chose = fwtest::ChoosePopup(s_path).Ok; });
+    FW_EXPECT(fwtest::RightClick(form, 300, 230)) << c.path;  // returns once the menu closed
+    EXPECT_TRUE(g_popup_chose) << c.path;
+    EXPECT_EQ(g.lastMenu, c.chosen) << c.path;
+  }
+  // A disabled or missing entry is named; a step that would wait for the
+  // keys it sent says that the menu takes them.
+  fwtest::WhenShown("#32768", [](void*) {
+    g_popup_error = fwtest::ChoosePopup("Off").Message + " / " +
+                    fwtest::ChoosePopup("Three").Message + " / " + fwtest::Press("Esc").Message;
+    g_popup_chose = fwtest::ChoosePopup("One").Ok;
+  });
+  g_popup_chose = false;
+  FW_EXPECT(fwtest::RightClick(form, 300, 230));
+  EXPECT_TRUE(g_popup_chose);
+  EXPECT_NE(g_popup_error.find("\"Off\" is disabled"), std::string::npos) << g_popup_error;
+  EXPECT_NE(g_popup_error.find("no entry \"Three\""), std::string::npos) << g_popup_error;
+  EXPECT_NE(g_popup_error.find("Press: a menu is open"), std::string::npos) << g_popup_error;
+  EXPECT_EQ(fwtest::ChoosePopup("One").Message, "ChoosePopup: no context menu is open");
+}
+
+// A slot that ends the loop leaves the quit message where the loop would
+// have met it; a step after it fails rather than send input no loop handles.
+TEST_F(DriverTest, AQuitMessageEndsTheStepAndStaysInTheQueue) {
+  button.OnClick = [](TButton*) { PostQuitMessage(7); };
+  FW_EXPECT(fwtest::Click(button));
+  fwtest::TCheck after = fwtest::Click(check);
+  EXPECT_NE(after.Message.find("loop has ended"), std::string::npos) << after.Message;
+  EXPECT_FALSE(fwtest::Press("Enter"));
+  EXPECT_EQ(g.checks, 0);
+  MSG quit;
+  ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 7u);
+  FW_EXPECT(fwtest::Click(check));
+  EXPECT_EQ(g.checks, 1);
 }
 
 TEST_F(DriverTest, StepsOnHiddenOrCoveredControlsSayWhy) {
@@ -179,15 +269,21 @@ TEST_F(DriverTest, WaitsEndWhenIdleAndFailAtTheirBound) {
       << late.Message;
 }
 
-// A modal form opened by a click is found and answered from inside its loop.
+// A modal form opened by a click is found and answered from inside its loop,
+// by a time or once it is shown; a watch for a window that never comes runs
+// nothing.
 struct ModalAnswer {
   HWND found = nullptr;
   bool clicked = false;
 };
 ModalAnswer g_answer;
 
-TEST_F(DriverTest, AModalFormIsFoundAndAnsweredFromLater) {
-  g_answer = ModalAnswer{};
+void AnswerQuestion(void*) {
+  g_answer.found = fwtest::WaitForWindow("Question ✓");
+  g_answer.clicked = fwtest::Click(fwtest::FindChild(g_answer.found, "Yes")).Ok;
+}
+
+TEST_F(DriverTest, AModalFormIsFoundAndAnsweredFromItsLoop) {
   button.OnClick = [](TButton*) {
     TForm box;
     box.SetParent(nullptr);
@@ -196,15 +292,24 @@ TEST_F(DriverTest, AModalFormIsFoundAndAnsweredFromLater) {
     yes.SetModalResult(mrYes);
     g.clicks = box.ShowModal();
   };
-  fwtest::Later([](void*) {
-    g_answer.found = fwtest::WaitForWindow("Question ✓");
-    g_answer.clicked = fwtest::Click(fwtest::FindChild(g_answer.found, "Yes")).Ok;
-  });
-  FW_EXPECT(fwtest::Click(button));
-  EXPECT_NE(g_answer.found, nullptr);
-  EXPECT_TRUE(g_answer.clicked);
-  EXPECT_EQ(g.clicks, mrYes);
-  EXPECT_EQ(fwtest::WaitForWindow("Question ✓", 100), nullptr);
+  for (bool shown : {false, true}) {
+    g_answer = ModalAnswer{};
+    g.clicks = 0;
+    if (shown)
+      fwtest::WhenShown("Question ✓", AnswerQuestion);
+    else
+      fwtest::Later(AnswerQuestion);
+    FW_EXPECT(fwtest::Click(button)) << shown;
+    EXPECT_NE(g_answer.found, nullptr) << shown;
+    EXPECT_TRUE(g_answer.clicked) << shown;
+    EXPECT_EQ(g.clicks, mrYes) << shown;
+    EXPECT_EQ(fwtest::WaitForWindow("Question ✓", 100), nullptr) << shown;
+  }
+  static bool s_ran;
+  s_ran = false;
+  fwtest::WhenShown(
+      "Never shown", [](void*) { s_ran = true; }, nullptr, 50);
+  EXPECT_FALSE(fwtest::WaitUntil([] { return s_ran; }, "the watch", 200));
 }
 
 }  // namespace
