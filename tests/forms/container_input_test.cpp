@@ -27,15 +27,7 @@
 
 namespace {
 
-template <typename Condition>
-bool PumpUntil(Condition done, DWORD ms = 1000) {
-  DWORD end = GetTickCount() + ms;
-  while (!done() && GetTickCount() < end) {
-    Application.ProcessMessages();
-    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return done();
-}
+using formtest::PumpUntil;
 
 // Until the thread's queue has stayed empty for two looks 20 ms apart (input
 // reaches it late on a busy machine), or a second has passed.

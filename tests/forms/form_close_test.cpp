@@ -25,16 +25,7 @@ void Query(TForm*, BOOL& canClose) {
 
 void Closed(TForm*, int&) { Events().push_back("close"); }
 
-// Runs the framework's loop until the condition holds or a second passed.
-template <typename Condition>
-bool PumpUntil(Condition done) {
-  DWORD end = GetTickCount() + 1000;
-  while (!done() && GetTickCount() < end) {
-    Application.ProcessMessages();
-    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return done();
-}
+using formtest::PumpUntil;
 
 struct CloseTest : formtest::FormTest {
   void SetUp() override {

@@ -10,10 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "forms/form.h"
 #include "support/win32_test.h"
 
 namespace formtest {
+
+// Input arrives asynchronously: the framework's loop runs until the condition
+// holds or the time is up.
+template <typename Condition>
+bool PumpUntil(Condition done, DWORD ms = 1000) {
+  DWORD end = GetTickCount() + ms;
+  while (!done() && GetTickCount() < end) {
+    Application.ProcessMessages();
+    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return done();
+}
 
 inline std::vector<std::string>& Events() {
   static std::vector<std::string> events;

@@ -24,17 +24,7 @@ void MoveMouseTo(int x, int y) {
   SendInput(1, &in, sizeof in);
 }
 
-// Input arrives asynchronously: ProcessMessages runs until the condition
-// holds or a second has passed.
-template <typename Condition>
-bool PumpUntil(Condition done) {
-  DWORD end = GetTickCount() + 1000;
-  while (!done() && GetTickCount() < end) {
-    Application.ProcessMessages();
-    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return done();
-}
+using formtest::PumpUntil;
 
 // The world: a shown form at (100, 100) with edits A and B and a raw button
 // "&Apply", in tab order.

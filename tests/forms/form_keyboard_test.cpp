@@ -15,15 +15,7 @@ namespace {
 
 using formtest::Events;
 
-template <typename Condition>
-bool PumpUntil(Condition done, DWORD ms = 1000) {
-  DWORD end = GetTickCount() + ms;
-  while (!done() && GetTickCount() < end) {
-    Application.ProcessMessages();
-    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return done();
-}
+using formtest::PumpUntil;
 
 void Pump(DWORD ms = 150) {
   PumpUntil([] { return false; }, ms);
