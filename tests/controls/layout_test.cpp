@@ -290,7 +290,12 @@ TEST_F(LayoutTest, ChangesInsideDisableAlignAreOnePass) {
   ExpectAt(free, {50, 60, 70, 8}, "set bounds");
 }
 
-TEST_F(LayoutTest, AFormBuiltHiddenIsLaidOutOnceBeforeItIsShown) {
+// These also run at 144 and 192 dpi (the DPI runs take tests named Dpi*): a
+// row made in place has to land on the pixel the pass gives it, or the pass
+// moves it after all.
+struct DpiLayout : LayoutTest {};
+
+TEST_F(DpiLayout, AFormBuiltHiddenIsLaidOutOnceBeforeItIsShown) {
   TForm hidden;
   hidden.SetParent(nullptr);
   hidden.SetBounds(0, 0, 300, 300);
@@ -318,7 +323,7 @@ TEST_F(LayoutTest, AFormBuiltHiddenIsLaidOutOnceBeforeItIsShown) {
 // so the pass that follows moves nothing: in a form built hidden (top and
 // bottom rows, margins, padding, a hidden row that takes no room) and in a
 // shown container.
-TEST_F(LayoutTest, RowsAlignedBeforeTheirParentAreMadeInPlace) {
+TEST_F(DpiLayout, RowsAlignedBeforeTheirParentAreMadeInPlace) {
   TForm hidden;
   hidden.SetParent(nullptr);
   hidden.SetBounds(0, 0, 300, 300);
