@@ -31,6 +31,11 @@ constexpr double kHalfWidth = 0.03;
 // Fewer pairs leave an interval of two outer pairs, too wide to judge by.
 constexpr int kMinPairs = 10;
 constexpr int kMaxPairs = 20000;
+// A row whose interval straddles its target samples on, up to this many times
+// the time it had when its budget ran out: long pairs (a second each) leave
+// ten of them an interval of +-15 %, and such a row's verdict flipped
+// between runs at a ratio far from its target.
+constexpr double kStraddleTime = 3.0;
 
 std::map<std::string, double>& Targets() {
   static std::map<std::string, double> targets;
@@ -322,6 +327,7 @@ void MeasureSamples(const std::string& name, double target, const Sampler& frame
   const double budget = Budget();
   std::vector<double> ratios, fw_ns, raw_ns;
   Interval ci{-1, -1, -1};
+  double until = -1;  // the end of a straddling row's extra time
   for (int checked_at = 0;;) {
     double f, r;
     if (NextRandom() & 1) {
@@ -343,7 +349,13 @@ void MeasureSamples(const std::string& name, double target, const Sampler& frame
     ci = MedianInterval(ratios);
     bool narrow = ci.high - ci.median <= kHalfWidth * ci.median &&
                   ci.median - ci.low <= kHalfWidth * ci.median;
-    if (narrow || n >= kMaxPairs || Seconds(start) >= budget) break;
+    if (narrow || n >= kMaxPairs) break;
+    const double elapsed = Seconds(start);
+    if (elapsed < budget) continue;
+    const bool straddles = target > 0 && ci.low <= target && ci.high > target;
+    if (!straddles) break;
+    if (until < 0) until = kStraddleTime * elapsed;
+    if (elapsed >= until) break;
   }
   Row& row = RowNamed(name, target);
   if (fw_out) *fw_out = fw_ns;
